@@ -1,0 +1,16 @@
+// Text conversions at the edge: in memory every text is UTF-8.
+// "ANSI" is the system code page on Windows and Windows-1250 on Linux.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string AnsiToUtf8(std::string_view ansi);
+// Characters the code page lacks are replaced; Romanian s/t with comma below
+// become s/t with cedilla, which Windows-1250 has.
+std::string Utf8ToAnsi(std::string_view utf8);
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// Files and folders the way the server uses them: Windows wildcard listing,
+// the "released by its writer" test, forced delete, shared opens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/paths.h"
+
+namespace platform {
+
+struct DirEntry {
+  std::string name;  // UTF-8, without folder
+  bool isDirectory = false;
+};
+
+// Windows wildcard match of one name against one mask, case-insensitive:
+// "*" any run, "?" any one character, "*.*" and "" match everything, a mask
+// ending in "." matches names without extension.
+bool WildcardMatch(std::string_view name, std::string_view mask);
+
+// Entries of folder matching mask (rules of WildcardMatch), in the order the file
+// system returns them, without "." and "..". False when the listing cannot be opened.
+bool ListDirectory(const Path& folder, std::string_view mask, std::vector<DirEntry>& entries);
+
+bool FileExists(const Path& path);       // a file or a folder
+bool IsDirectory(const Path& path);
+std::int64_t FileSize(const Path& path);  // -1 when missing or a folder
+
+// True when no other program still holds the file open for writing (and it exists).
+// Windows: the file can be renamed onto its own name. Linux: see files.cpp.
+bool IsReleasedByWriter(const Path& path);
+
+bool RenameFile(const Path& from, const Path& to);  // fails when "to" exists (unless same file)
+bool CopyFileTo(const Path& from, const Path& to, bool overwrite);
+bool ForceDelete(const Path& path);      // a file, also when read-only
+bool MakeDirectory(const Path& path);    // one level; false when the parent is missing
+bool RemoveTree(const Path& path);       // a folder with everything in it, read-only files too
+
+enum FileAttribute : unsigned {
+  AttrReadOnly = 0x01,
+  AttrHidden = 0x02,
+  AttrArchive = 0x20,
+};
+// Sets exactly the given attributes. On Linux only read-only maps to the mode bits;
+// hidden and archive are accepted and remembered nowhere.
+bool SetFileAttributes(const Path& path, unsigned attributes);
+unsigned GetFileAttributes(const Path& path);  // 0 when missing
+
+Path TempFolder();
+
+// One operation per open, with shared read and write (and delete on Windows).
+bool ReadWholeFile(const Path& path, std::string& bytes);
+bool WriteWholeFile(const Path& path, std::string_view bytes);  // create or truncate
+bool AppendToFile(const Path& path, std::string_view bytes);     // create when missing
+
+}  // namespace platform

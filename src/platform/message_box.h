@@ -1,0 +1,34 @@
+// The operator's message boxes as windows (Windows) or a terminal form (Linux).
+// Logging, the error state and the exit code are the server's business; this
+// layer only shows a box and reports which way it closed.
+#pragma once
+
+#include <string>
+
+#include "platform/clock.h"
+
+namespace platform {
+
+enum class BoxKind { Timed, Retry };
+
+struct BoxRequest {
+  BoxKind kind = BoxKind::Timed;
+  std::string title;
+  std::string text;
+  int timeoutMs = 0;      // > 0: closes by itself with result 1; 0: waits for the operator
+  bool exitOption = false;  // the second button reads "Iesire" and gives 9
+};
+
+// Shows the box until a button, the close button or the time-out ends it.
+// Results: 1 = OK/"Reincearca" or time-out, 0 = Cancel or closed, 9 = "Iesire".
+// With no display or terminal to show it on, returns 1 at once.
+int ShowBox(const BoxRequest& request, Clock& clock);
+
+// The password dialog titled "Exit - " + identifier; returns what was typed
+// (also when closed). With no display or terminal, returns an empty text.
+std::string AskPassword(const std::string& title);
+
+// True when boxes can be shown to an operator (a desktop, or a terminal on Linux).
+bool OperatorPresent();
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// The server's process-wide state in one place, owned by main and passed by
+// reference. Tests build their own instances side by side.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/clock.h"
+#include "server/log.h"
+#include "server/operator_interface.h"
+#include "server/settings.h"
+
+namespace zorvane {
+
+// Processor of one scan type: takes the full path of one ready input file and owns
+// it from then on (moves, archives or deletes it).
+using FileProcessor = std::function<void(const std::string& path)>;
+
+struct Server {
+  Server(platform::Clock& clock, OperatorInterface& ui, std::string workingFolder);
+
+  platform::Clock& clock;
+  OperatorInterface& ui;
+  std::string workingFolder;  // ends with the separator; every relative name is taken from it
+  Settings settings;
+  Log log;
+
+  int errorState = 0;       // 1 while a message box reported an error in this pass
+  int shownErrorState = 0;  // the value last written to the MedLife status file
+
+  std::map<int, FileProcessor> processors;  // by scan type; a type without one leaves its files alone
+
+  // Full path text of a file in the working folder.
+  std::string InWorkingFolder(const std::string& name) const { return workingFolder + name; }
+};
+
+}  // namespace zorvane

@@ -1,0 +1,52 @@
+#include "server/text.h"
+
+#include <cctype>
+
+namespace zorvane {
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+std::string Trim(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string Upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+std::int32_t IntegerValue(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::uint64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');  // wraps like a 64-bit register
+  if (negative) value = ~value + 1;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+std::string CollapseDoubledBackslashes(std::string_view text) { return ReplaceAll(text, "\\\\", "\\"); }
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string result;
+  size_t pos = 0;
+  while (!from.empty()) {
+    size_t hit = text.find(from, pos);
+    if (hit == std::string_view::npos) break;
+    result.append(text.substr(pos, hit - pos)).append(to);
+    pos = hit + from.size();
+  }
+  result.append(text.substr(pos));
+  return result;
+}
+
+}  // namespace zorvane

@@ -1,0 +1,22 @@
+// Small text helpers shared by the server's parsers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zorvane {
+
+// Trims blanks (spaces and tabs) at both ends.
+std::string Trim(std::string_view text);
+// ASCII upper case; other bytes unchanged.
+std::string Upper(std::string_view text);
+// The number a text starts with (optionally signed decimal digits, after leading
+// blanks), read as a 64-bit integer and kept in 32 bits; no number gives 0.
+std::int32_t IntegerValue(std::string_view text);
+// Every doubled backslash replaced by a single one, left to right.
+std::string CollapseDoubledBackslashes(std::string_view text);
+// Every occurrence of from replaced by to.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace zorvane

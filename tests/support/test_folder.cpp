@@ -1,0 +1,59 @@
+#include "support/test_folder.h"
+
+#include <atomic>
+#include <chrono>
+#include <random>
+
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace testing_support {
+
+TestFolder::TestFolder() {
+  static std::atomic<int> counter{0};
+  std::random_device random;
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  const std::string name = "zorvane-test-" + std::to_string(stamp % 100000000) + "-" +
+                           std::to_string(random() % 100000) + "-" + std::to_string(counter++);
+  platform::Path folder = platform::TempFolder() / platform::PathOf(name);
+  platform::MakeDirectory(folder);
+  text_ = platform::Utf8Of(folder) + platform::PathSeparator();
+}
+
+TestFolder::~TestFolder() { platform::RemoveTree(platform::PathOf(text_)); }
+
+void TestFolder::Write(const std::string& name, const std::string& bytes) const {
+  platform::WriteWholeFile(platform::PathOf(*this / name), bytes);
+}
+
+std::string TestFolder::Read(const std::string& name) const {
+  std::string bytes;
+  platform::ReadWholeFile(platform::PathOf(*this / name), bytes);
+  return bytes;
+}
+
+bool TestFolder::Exists(const std::string& name) const { return platform::FileExists(platform::PathOf(*this / name)); }
+
+std::string BinFolder() { return platform::ProgramFolderText(); }
+
+std::string ProgramPath(const std::string& name) { return BinFolder() + name; }
+
+std::string QuoteParameters(const std::vector<std::string>& parameters) {
+  std::string text;
+  for (const auto& parameter : parameters) text += "\"" + parameter + "\" ";
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+int RunAndWait(const std::string& program, const std::vector<std::string>& parameters,
+               const std::string& workingFolder) {
+  platform::StartOptions options;
+  options.wait = true;
+  options.hidden = true;
+  options.workingFolder = workingFolder;
+  int exitCode = -1;
+  if (!platform::StartProgram(program, QuoteParameters(parameters), options, &exitCode)) return -1;
+  return exitCode;
+}
+
+}  // namespace testing_support
