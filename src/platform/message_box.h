@@ -24,8 +24,8 @@ struct BoxRequest {
 // With no display or terminal to show it on, returns 1 at once.
 int ShowBox(const BoxRequest& request, Clock& clock);
 
-// The password dialog titled "Exit - " + identifier; returns what was typed
-// (also when closed). With no display or terminal, returns an empty text.
+// The password dialog; title is the whole window title (the server passes
+// "Exit - " + identifier). Returns what was typed (also when closed). With no display or terminal, returns an empty text.
 std::string AskPassword(const std::string& title);
 
 // True when boxes can be shown to an operator (a desktop, or a terminal on Linux).
