@@ -25,7 +25,8 @@ struct BoxRequest {
 int ShowBox(const BoxRequest& request, Clock& clock);
 
 // The password dialog; title is the whole window title (the server passes
-// "Exit - " + identifier). Returns what was typed (also when closed). With no display or terminal, returns an empty text.
+// "Exit - " + identifier). Returns what was typed (also when closed). With no
+// display or terminal, returns an empty text.
 std::string AskPassword(const std::string& title);
 
 // True when boxes can be shown to an operator (a desktop, or a terminal on Linux).
