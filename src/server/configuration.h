@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "server/server.h"
 
 namespace zorvane {
@@ -7,5 +10,16 @@ namespace zorvane {
 // Reads "Zorvane.ini" (writing the template when it is missing or empty), the two
 // map files, prepares the configured folders and the Merovo folders. Never fails visibly.
 void LoadConfiguration(Server& server);
+
+// The end-of-day folders of the Merovo point-of-sale program, as path texts without
+// a trailing separator (each has its "Backup" subfolder).
+struct MerovoDayFolders {
+  std::string fiscalDay;  // a file here asks for the daily Z report
+  std::string shift;      // a file here asks for the operator Z report
+};
+
+// Only when "merovo.ini" exists in the working folder: the folders beside FPRWIN
+// (three levels up), then those beside DATECS (two levels up), each when that key is set.
+std::vector<MerovoDayFolders> MerovoFolders(const Server& server);
 
 }  // namespace zorvane

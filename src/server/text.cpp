@@ -1,6 +1,6 @@
 #include "server/text.h"
 
-#include <cctype>
+#include <charconv>
 
 namespace zorvane {
 
@@ -32,6 +32,19 @@ std::int32_t IntegerValue(std::string_view text) {
     value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');  // wraps like a 64-bit register
   if (negative) value = ~value + 1;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+double RealValue(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Only digits or a point may follow: from_chars would also take "inf" and "nan".
+  if (i == text.size() || !((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) return 0;
+  double value = 0;
+  if (std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::fixed).ec != std::errc())
+    return 0;
+  return negative ? -value : value;
 }
 
 std::string CollapseDoubledBackslashes(std::string_view text) { return ReplaceAll(text, "\\\\", "\\"); }

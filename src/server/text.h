@@ -14,6 +14,9 @@ std::string Upper(std::string_view text);
 // The number a text starts with (optionally signed decimal digits, after leading
 // blanks), read as a 64-bit integer and kept in 32 bits; no number gives 0.
 std::int32_t IntegerValue(std::string_view text);
+// The decimal number a text starts with ("." as separator, optionally signed, after
+// leading blanks), the same in every locale; no number gives 0.
+double RealValue(std::string_view text);
 // Every doubled backslash replaced by a single one, left to right.
 std::string CollapseDoubledBackslashes(std::string_view text);
 // Every occurrence of from replaced by to.

@@ -1,0 +1,222 @@
+#include "server/configuration.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "server/config_keys.h"
+#include "server/config_template.h"
+#include "server/text.h"
+
+namespace zorvane {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+std::string Separator() { return std::string(1, platform::PathSeparator()); }
+
+// Calls visit(key, value) for every line of an ini text. The key is the text before
+// the first "=", upper-cased; the value runs to the second "=" (the rest is dropped);
+// both are trimmed. A line without "=" is a key with an empty value.
+template <class Visit>
+void ForEachEntry(std::string_view text, Visit visit) {
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t equals = line.find('=');
+    std::string_view value;
+    if (equals != npos) {
+      value = line.substr(equals + 1);
+      value = value.substr(0, value.find('='));
+    }
+    visit(Upper(Trim(line.substr(0, equals))), Trim(value));
+  }
+}
+
+bool ReadAnsiFile(const platform::Path& path, std::string& text) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, bytes)) return false;
+  text = platform::AnsiToUtf8(bytes);
+  return true;
+}
+
+// A configured path in native separators, every doubled separator made single
+// (on Windows exactly the doubled-backslash rule of text values).
+std::string PathValue(std::string_view value) {
+  const std::string separator = Separator();
+  return ReplaceAll(platform::NativeSeparators(value), separator + separator, separator);
+}
+
+std::string WithoutTrailingSeparators(std::string text) {
+  while (text.size() > 1 && text.back() == platform::PathSeparator()) text.pop_back();
+  return text;
+}
+
+std::string Joined(const std::string& folder, std::string_view name) {
+  if (!folder.empty() && folder.back() == platform::PathSeparator()) return folder + std::string(name);
+  return folder + Separator() + std::string(name);
+}
+
+// Relative names are taken from the working folder, not from whatever folder the
+// process happens to be in.
+std::string Absolute(const Server& server, const std::string& text) {
+  return platform::IsAbsolutePathText(text) ? text : server.workingFolder + text;
+}
+
+// A file in the folder's way is deleted first. Only one level is created: a missing
+// parent leaves the folder missing, and the folder scan then skips the setting.
+void EnsureFolder(const std::string& folder) {
+  const platform::Path path = platform::PathOf(WithoutTrailingSeparators(folder));
+  if (platform::IsDirectory(path)) return;
+  platform::ForceDelete(path);
+  platform::MakeDirectory(path);
+}
+
+void PrepareFolder(const std::string& folder, std::string_view subfolders) {
+  EnsureFolder(folder);
+  while (!subfolders.empty()) {
+    const size_t comma = subfolders.find(',');
+    EnsureFolder(Joined(folder, subfolders.substr(0, comma)));
+    subfolders = comma == npos ? std::string_view() : subfolders.substr(comma + 1);
+  }
+}
+
+template <class FieldType>
+auto& SettingOf(const ConfigKey& key, Settings& settings) {
+  return std::get<FieldType>(key.field)(settings);
+}
+
+void ApplyKey(Server& server, const ConfigKey& key, std::string_view value) {
+  Settings& settings = server.settings;
+  switch (key.kind) {
+    case KeyKind::Flag:
+      SettingOf<FlagField>(key, settings) = true;
+      break;
+    case KeyKind::Integer:
+      SettingOf<IntegerField>(key, settings) = IntegerValue(value);
+      break;
+    case KeyKind::ComPort:
+      SettingOf<IntegerField>(key, settings) = IntegerValue(ReplaceAll(Upper(value), "COM", ""));
+      break;
+    case KeyKind::Real:
+      SettingOf<RealField>(key, settings) = RealValue(value);
+      break;
+    case KeyKind::Text:
+      SettingOf<TextField>(key, settings) = CollapseDoubledBackslashes(value);
+      break;
+    case KeyKind::PathText:
+      SettingOf<TextField>(key, settings) = PathValue(value);
+      break;
+    case KeyKind::TrimmedPath:
+      SettingOf<TextField>(key, settings) = platform::NativeSeparators(value);
+      break;
+    case KeyKind::MaskList:
+      SettingOf<TextField>(key, settings) = std::string(value);
+      break;
+    case KeyKind::MedLifeFile:
+      SettingOf<TextField>(key, settings) = PathValue(value);
+      settings.medLifeMode = true;
+      break;
+    case KeyKind::Folder: {
+      // However many separators the value ends with, the setting ends with exactly one.
+      const std::string folder = Absolute(server, WithoutTrailingSeparators(PathValue(value)) + Separator());
+      PrepareFolder(folder, key.subfolders);
+      SettingOf<TextField>(key, settings) = folder;
+      break;
+    }
+    case KeyKind::BareFolder: {
+      std::string folder = WithoutTrailingSeparators(PathValue(value));
+      if (!folder.empty()) {
+        folder = Absolute(server, folder);
+        PrepareFolder(folder, key.subfolders);
+      }
+      SettingOf<TextField>(key, settings) = folder;
+      break;
+    }
+    case KeyKind::DatecsNoBackup:
+      // Without a Datecs folder there is no backup of it to delete (and "backup" in
+      // the working folder belongs to nobody here).
+      if (!settings.DATECS.empty()) platform::RemoveTree(platform::PathOf(Joined(settings.DATECS, "backup")));
+      break;
+    case KeyKind::NoEffect:
+      break;
+  }
+}
+
+// These return to their defaults on every load, so removing the line takes effect
+// without a restart; every other setting keeps its value until the file names it.
+void ResetPerLoadSettings(Settings& settings) {
+  const Settings defaults;
+  settings.SERVERFILE = defaults.SERVERFILE;
+  settings.TREMOLFILE = defaults.TREMOLFILE;
+  settings.DISPLAYFILE = defaults.DISPLAYFILE;
+  settings.NOTEFILE = defaults.NOTEFILE;
+  settings.DATECSFILE = defaults.DATECSFILE;
+  settings.FISCALNETFILE = defaults.FISCALNETFILE;
+  settings.VERIFICARI = defaults.VERIFICARI;
+  settings.FPRWINNUSTERGE = defaults.FPRWINNUSTERGE;
+}
+
+void ReadSettingsFile(Server& server) {
+  const platform::Path path = platform::PathOf(server.InWorkingFolder("Zorvane.ini"));
+  WriteWhenMissingOrEmpty(path, ConfigurationTemplate());
+  ResetPerLoadSettings(server.settings);
+  std::string text;
+  if (!ReadAnsiFile(path, text)) return;
+  ForEachEntry(text, [&](const std::string& name, std::string_view value) {
+    if (const ConfigKey* key = FindConfigKey(name)) ApplyKey(server, *key, value);
+  });
+}
+
+// A map line "k = code" stores the code, upper-cased, at device number k; other lines
+// change nothing, and entries are never cleared.
+template <std::size_t N>
+void ReadMapFile(const Server& server, const char* name, const std::string& fresh, std::array<std::string, N>& map) {
+  const platform::Path path = platform::PathOf(server.InWorkingFolder(name));
+  WriteWhenMissingOrEmpty(path, fresh);
+  std::string text;
+  if (!ReadAnsiFile(path, text)) return;
+  ForEachEntry(text, [&](const std::string& key, std::string_view value) {
+    if (key.size() == 1 && key[0] >= '0' && static_cast<std::size_t>(key[0] - '0') < N)
+      map[static_cast<std::size_t>(key[0] - '0')] = Upper(value);
+  });
+}
+
+// Merovo's own installation holds the parents; only the "Backup" level is ours to create.
+void CreateMerovoBackupFolders(const Server& server) {
+  const std::vector<MerovoDayFolders> folders = MerovoFolders(server);
+  if (folders.empty()) return;
+  platform::MakeDirectory(platform::PathOf(Joined(folders.front().fiscalDay, "Backup")));
+  platform::MakeDirectory(platform::PathOf(Joined(folders.front().shift, "Backup")));
+}
+
+}  // namespace
+
+void LoadConfiguration(Server& server) {
+  ReadSettingsFile(server);
+  ReadMapFile(server, "mapmop.ini", PayMapTemplate(), server.settings.PayMap);
+  ReadMapFile(server, "maptva.ini", VatMapTemplate(), server.settings.VatMap);
+  CreateMerovoBackupFolders(server);
+}
+
+std::vector<MerovoDayFolders> MerovoFolders(const Server& server) {
+  std::vector<MerovoDayFolders> folders;
+  if (!platform::FileExists(platform::PathOf(server.InWorkingFolder("merovo.ini")))) return folders;
+  const auto levelsUp = [](const std::string& folder, int levels) {
+    std::string base = Joined(folder, "");
+    for (int level = 0; level < levels; ++level) base += ".." + Separator();
+    return MerovoDayFolders{base + "FiscalDay", base + "Shift"};
+  };
+  const Settings& settings = server.settings;
+  if (!settings.FPRWIN.empty()) folders.push_back(levelsUp(settings.FPRWIN, 3));
+  if (!settings.DATECS.empty()) folders.push_back(levelsUp(settings.DATECS, 2));
+  return folders;
+}
+
+}  // namespace zorvane
