@@ -37,10 +37,11 @@ class TerminalMode {
     active_ = ::tcgetattr(STDIN_FILENO, &saved_) == 0;
     if (!active_) return;
     termios mode = saved_;
-    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    // Ctrl+C is an ordinary key here: it must neither kill the server past the exit
+    // code nor leave the terminal without echo.
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ISIG);
     if (keys) {
-      // Ctrl+C closes the box instead of killing the server with the terminal left raw.
-      mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG);
+      mode.c_lflag &= ~static_cast<tcflag_t>(ICANON);
       mode.c_cc[VMIN] = 0;
       mode.c_cc[VTIME] = 0;
     }
