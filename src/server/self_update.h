@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "server/server.h"
 
 namespace zorvane {
@@ -8,5 +10,7 @@ namespace zorvane {
 bool UpdatePending(Server& server);
 // Writes and starts the update script, then ends the process.
 [[noreturn]] void ApplyUpdate(Server& server);
+// Writes the update script into the working folder, replacing any old one; returns its path text.
+std::string WriteUpdateScript(Server& server);
 
 }  // namespace zorvane

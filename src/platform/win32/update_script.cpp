@@ -1,0 +1,26 @@
+#include "platform/update_script.h"
+
+namespace platform {
+
+// Each "ping -n 3" to the local host pauses about two seconds: first for the server to
+// end and release its image, then before the launcher starts the new image, and last
+// before the script deletes itself.
+UpdateScript SelfUpdateScript() {
+  return UpdateScript{
+      "update.cmd",
+      "@echo off\r\n"
+      "@ping -n 3 localhost > nul\r\n"
+      "@del /Q /F zorvane.dat\r\n"
+      "@ren zorvaneupdate.dat zorvane.dat\r\n"
+      "@ping -n 3 localhost > nul\r\n"
+      "@zorvane.exe\r\n"
+      "@ping -n 3 localhost > nul\r\n"
+      "@del /Q /F update.cmd\r\n",
+      "cmd",
+      "/c update.cmd",
+  };
+}
+
+bool MakeExecutable(const Path&) { return true; }
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "server/folder_scan.h"
+
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "server/text.h"
+
+namespace zorvane {
+
+namespace {
+
+// Masks are separated by "," and kept exactly as written: a blank belongs to the
+// mask. An empty list gives one empty mask, which matches every file.
+std::vector<std::string> SplitMasks(std::string_view maskList) {
+  std::vector<std::string> masks;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = maskList.find(',', start);
+    masks.emplace_back(maskList.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (comma == std::string_view::npos) return masks;
+    start = comma + 1;
+  }
+}
+
+// Folder settings end with a separator (FISCALNET does not), so the join may double it.
+std::string JoinFolderAndName(const std::string& folder, const std::string& name) {
+  const std::string single(1, platform::PathSeparator());
+  return ReplaceAll(folder + single + name, single + single, single);
+}
+
+}  // namespace
+
+void FolderScanPass(Server& server) {
+  const Settings& s = server.settings;
+  struct Input {
+    const std::string& folder;
+    const std::string& masks;
+    ScanType type;
+  };
+  const Input inputs[] = {
+      {s.TREMOL, s.TREMOLFILE, ScanTremol},
+      {s.SERVERDIR, s.SERVERFILE, ScanNative},
+      {s.NOTEDIR, s.NOTEFILE, ScanNote},
+      {s.DISPLAY, s.DISPLAYFILE, ScanDisplay},
+      {s.FPRWIN, s.FPRWINFILE, ScanFprWin},
+      {s.FPRWINN[0], s.FPRWINFILE, ScanFprWin},
+      {s.FPRWINN[1], s.FPRWINFILE, ScanFprWin},
+      {s.FPRWINN[2], s.FPRWINFILE, ScanFprWin},
+      {s.FPRWINN[3], s.FPRWINFILE, ScanFprWin},
+      {s.FPRWINN[4], s.FPRWINFILE, ScanFprWin},
+      {s.DATECS, s.DATECSFILE, ScanDatecs},
+      {s.ROMPOS, s.ROMPOSFILE, ScanRompos},
+      {s.FISCALNET, s.FISCALNETFILE, ScanFiscalNet},
+      {s.FISCALWIRE, s.FISCALWIREFILE, ScanFiscalWire},
+  };
+  for (const Input& input : inputs) {
+    // Copies: a processor may reload the configuration while it works.
+    if (!input.folder.empty()) ScanFolder(server, std::string(input.folder), std::string(input.masks), input.type);
+  }
+}
+
+void ScanFolder(Server& server, const std::string& folder, const std::string& maskList, int scanType) {
+  // A scan type whose processor is not part of this build leaves its files where they are,
+  // empty ones included, so that a build that has it later still finds them.
+  const auto processor = server.processors.find(scanType);
+  if (processor == server.processors.end()) return;
+  if (!platform::IsDirectory(platform::PathOf(folder))) return;
+
+  for (const std::string& mask : SplitMasks(maskList)) {
+    std::vector<platform::DirEntry> entries;
+    if (!platform::ListDirectory(platform::PathOf(folder), mask, entries)) continue;
+    for (const platform::DirEntry& entry : entries) {
+      server.clock.SleepMs(1);  // bounds the CPU time of folders full of stale files
+      if (entry.isDirectory) continue;
+      const std::string path = JoinFolderAndName(folder, entry.name);
+      const platform::Path file = platform::PathOf(path);
+      // Still held by its writer, or already gone: seen again in a later pass.
+      if (!platform::IsReleasedByWriter(file)) continue;
+      if (platform::FileSize(file) == 0) {
+        const platform::Path removed = platform::PathOf(path + ".fisier0");
+        platform::RenameFile(file, removed);
+        platform::ForceDelete(removed);
+        continue;
+      }
+      processor->second(path);
+    }
+  }
+}
+
+}  // namespace zorvane

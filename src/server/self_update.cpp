@@ -1,0 +1,50 @@
+#include "server/self_update.h"
+
+#include "platform/files.h"
+#include "platform/md5.h"
+#include "platform/process.h"
+#include "platform/update_script.h"
+
+namespace zorvane {
+
+namespace {
+constexpr const char* kImage = "zorvane.dat";
+constexpr const char* kUpdateImage = "zorvaneupdate.dat";
+}  // namespace
+
+bool UpdatePending(Server& server) {
+  const platform::Path update = platform::PathOf(server.InWorkingFolder(kUpdateImage));
+  if (!platform::FileExists(update)) return false;
+  return platform::Md5OfFile(update) != platform::Md5OfFile(platform::PathOf(server.InWorkingFolder(kImage)));
+}
+
+std::string WriteUpdateScript(Server& server) {
+  const platform::UpdateScript script = platform::SelfUpdateScript();
+  const std::string path = server.InWorkingFolder(script.fileName);
+  // A script left over from an interrupted update is hidden, and Windows refuses to
+  // truncate a hidden file: remove it first.
+  platform::ForceDelete(platform::PathOf(path));
+  platform::WriteWholeFile(platform::PathOf(path), script.text);
+  return path;
+}
+
+void ApplyUpdate(Server& server) {
+  const platform::UpdateScript script = platform::SelfUpdateScript();
+  const platform::Path path = platform::PathOf(WriteUpdateScript(server));
+  server.clock.SleepMs(250);
+  platform::SetFileAttributes(path, platform::AttrHidden | platform::AttrArchive);
+  platform::MakeExecutable(path);
+
+  platform::StartOptions options;
+  options.hidden = true;
+  options.wait = false;
+  options.workingFolder = server.workingFolder;
+  platform::StartProgram(script.program, script.parameters, options);
+
+  // Give the script time to start before the image it replaces is released.
+  server.clock.SleepMs(250);
+  server.ui.EndProcessNow(0);
+  platform::EndProcessNow(0);  // the server must not go on past an update, whatever ui does
+}
+
+}  // namespace zorvane

@@ -1,0 +1,45 @@
+// The launcher passes its parameters on to "zorvane.dat" found beside it, and the
+// server works in the launcher's working folder. A recording program stands in for
+// the server image.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/programs.h"
+#include "support/test_folder.h"
+
+namespace {
+
+using testing_support::TestFolder;
+
+struct LauncherCase {
+  const char* name;
+  std::vector<std::string> parameters;
+};
+
+class LauncherTest : public testing::TestWithParam<LauncherCase> {};
+
+TEST_P(LauncherTest, StartsTheImageBesideItWithTheSameParametersInItsWorkingFolder) {
+  TestFolder programs, work;
+  const std::string launcher = e2e::Executable("zorvane");
+  ASSERT_TRUE(e2e::CopyProgram(launcher, programs.text(), launcher));
+  ASSERT_TRUE(e2e::CopyProgram(e2e::Executable("record_args"), programs.text(), "zorvane.dat"));
+
+  // The launcher does not wait for the server: its own exit code carries nothing.
+  testing_support::RunAndWait(programs / launcher, GetParam().parameters, work.text());
+  ASSERT_TRUE(e2e::WaitFor([&] { return work.Exists("record_args.txt"); }, 10000));
+
+  std::string expected = work.text() + "\n";
+  for (const auto& parameter : GetParam().parameters) expected += parameter + "\n";
+  EXPECT_EQ(work.Read("record_args.txt"), expected);
+  EXPECT_FALSE(programs.Exists("record_args.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters, LauncherTest,
+                         testing::Values(LauncherCase{"FileAndPrintType", {"C:\\pos\\bon 1.txt", "1"}},
+                                         LauncherCase{"None", {}},
+                                         LauncherCase{"EmptyAndBlanks", {"z", "", "  two  blanks  "}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

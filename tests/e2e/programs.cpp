@@ -1,0 +1,29 @@
+#include "e2e/programs.h"
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "support/test_folder.h"
+
+namespace e2e {
+
+bool OnWindows() { return platform::PathSeparator() == '\\'; }
+
+std::string Executable(const std::string& name) { return OnWindows() ? name + ".exe" : name; }
+
+bool CopyProgram(const std::string& binName, const std::string& folder, const std::string& as) {
+  return platform::CopyFileTo(platform::PathOf(testing_support::ProgramPath(binName)), platform::PathOf(folder + as),
+                              true);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+  platform::Clock& clock = platform::SystemClock();
+  const auto start = clock.MonotonicMs();
+  while (clock.MonotonicMs() - start < milliseconds) {
+    if (condition()) return true;
+    clock.SleepMs(20);
+  }
+  return condition();
+}
+
+}  // namespace e2e

@@ -1,0 +1,239 @@
+#include "server/folder_scan.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "support/test_folder.h"
+
+namespace zorvane {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing_support::TestFolder;
+
+struct Handed {
+  int type;
+  std::string path;
+  bool operator==(const Handed&) const = default;
+};
+
+class FolderScanTest : public testing::Test {
+ protected:
+  // Every scan type gets a processor that records what it was handed and then owns the
+  // file the way a real one does: it takes it out of the folder.
+  void RecordAllTypes() {
+    for (int type = ScanNative; type <= ScanFiscalWire; ++type) Record(type);
+  }
+  void Record(int type) {
+    server.processors[type] = [this, type](const std::string& path) {
+      handed.push_back({type, path});
+      platform::ForceDelete(platform::PathOf(path));
+    };
+  }
+  // A folder setting the way the configuration stores it: absolute, ending with the separator.
+  std::string Folder(const std::string& name) {
+    platform::MakeDirectory(platform::PathOf(folder / name));
+    return folder / name + platform::PathSeparator();
+  }
+  std::string In(const std::string& folderSetting, const std::string& name) { return folderSetting + name; }
+  void Put(const std::string& path, const std::string& bytes = "S,1,______,_,__;BON;1;1;1\r\n") {
+    ASSERT_TRUE(platform::WriteWholeFile(platform::PathOf(path), bytes));
+  }
+  std::vector<std::string> HandedNames() const {
+    std::vector<std::string> names;
+    for (const auto& h : handed) names.push_back(platform::Utf8Of(platform::PathOf(h.path).filename()));
+    return names;
+  }
+
+  TestFolder folder;
+  platform::TestClock clock;
+  OperatorInterface ui;
+  Server server{clock, ui, folder.text()};
+  std::vector<Handed> handed;
+};
+
+TEST_F(FolderScanTest, ScansEveryConfiguredFolderInTheFixedOrder) {
+  Settings& s = server.settings;
+  // Declared in an order unlike the scan order, so the order comes from the scan alone.
+  s.FISCALWIRE = Folder("fiscalwire");
+  s.DATECS = Folder("datecs");
+  s.FPRWINN[4] = Folder("fprwin5");
+  s.SERVERDIR = Folder("bonuri");
+  s.FPRWINN[0] = Folder("fprwin1");
+  s.ROMPOS = Folder("rompos");
+  s.DISPLAY = Folder("display");
+  s.FPRWINN[2] = Folder("fprwin3");
+  s.TREMOL = Folder("tremol");
+  s.FPRWINN[1] = Folder("fprwin2");
+  s.NOTEDIR = Folder("note");
+  s.FPRWIN = Folder("fprwin");
+  s.FPRWINN[3] = Folder("fprwin4");
+  s.FISCALNET = folder / "fiscalnet";  // stored without the trailing separator
+  Folder("fiscalnet");
+  for (std::string* masks : {&s.SERVERFILE, &s.TREMOLFILE, &s.FPRWINFILE, &s.DATECSFILE, &s.ROMPOSFILE,
+                             &s.FISCALNETFILE, &s.FISCALWIREFILE, &s.DISPLAYFILE, &s.NOTEFILE})
+    *masks = "*.txt";
+  const std::vector<std::pair<int, std::string>> expected = {
+      {ScanTremol, "tremol"},   {ScanNative, "bonuri"},     {ScanNote, "note"},       {ScanDisplay, "display"},
+      {ScanFprWin, "fprwin"},   {ScanFprWin, "fprwin1"},    {ScanFprWin, "fprwin2"},  {ScanFprWin, "fprwin3"},
+      {ScanFprWin, "fprwin4"},  {ScanFprWin, "fprwin5"},    {ScanDatecs, "datecs"},   {ScanRompos, "rompos"},
+      {ScanFiscalNet, "fiscalnet"}, {ScanFiscalWire, "fiscalwire"}};
+  for (const auto& [type, name] : expected) Put(folder / name + platform::PathSeparator() + "bon.txt");
+  RecordAllTypes();
+
+  FolderScanPass(server);
+
+  std::vector<Handed> wanted;
+  for (const auto& [type, name] : expected)
+    wanted.push_back({type, folder / name + platform::PathSeparator() + "bon.txt"});
+  EXPECT_EQ(handed, wanted);
+}
+
+TEST_F(FolderScanTest, OnlyServerDirWithItsDefaultMasks) {
+  server.settings.SERVERDIR = Folder("bonuri");
+  for (const char* name : {"c.inp", "a.txt", "d.xml", "txt", "b.bon"}) Put(In(server.settings.SERVERDIR, name));
+  RecordAllTypes();
+
+  FolderScanPass(server);
+
+  // One mask after the other: "*.txt", "*.bon", "*.inp".
+  EXPECT_THAT(HandedNames(), ElementsAre("a.txt", "b.bon", "c.inp"));
+  EXPECT_EQ(handed[0].type, ScanNative);
+  EXPECT_TRUE(folder.Exists("bonuri/d.xml"));
+  EXPECT_TRUE(folder.Exists("bonuri/txt"));
+}
+
+TEST_F(FolderScanTest, MasksAreNotTrimmed) {
+  server.settings.SERVERDIR = Folder("bonuri");
+  server.settings.SERVERFILE = "*.txt, *.bon";
+  Put(In(server.settings.SERVERDIR, "a.txt"));
+  Put(In(server.settings.SERVERDIR, "b.bon"));
+  RecordAllTypes();
+
+  FolderScanPass(server);
+
+  EXPECT_THAT(HandedNames(), ElementsAre("a.txt"));
+  EXPECT_TRUE(folder.Exists("bonuri/b.bon"));
+}
+
+TEST_F(FolderScanTest, EmptyFprWinMasksTakeEveryFileOfEveryFprWinFolder) {
+  server.settings.FPRWIN = Folder("fprwin");
+  server.settings.FPRWINN[2] = Folder("fprwin3");
+  server.settings.FPRWINFILE = "";
+  Put(In(server.settings.FPRWINN[2], "noext"));
+  Put(In(server.settings.FPRWIN, "bon.xyz"));
+  RecordAllTypes();
+
+  FolderScanPass(server);
+
+  EXPECT_EQ(handed, (std::vector<Handed>{{ScanFprWin, In(server.settings.FPRWIN, "bon.xyz")},
+                                         {ScanFprWin, In(server.settings.FPRWINN[2], "noext")}}));
+}
+
+TEST_F(FolderScanTest, DirectoriesAreSkippedAndEveryEntryCostsOneMillisecond) {
+  server.settings.SERVERDIR = Folder("bonuri");
+  server.settings.SERVERFILE = "*.txt,*";
+  Folder("bonuri/done");
+  Folder("bonuri/dir.txt");
+  Put(In(server.settings.SERVERDIR, "a.txt"));
+  Put(In(server.settings.SERVERDIR, "b.bon"));
+  server.processors[ScanNative] = [&](const std::string& path) { handed.push_back({ScanNative, path}); };
+
+  FolderScanPass(server);
+
+  // "*.txt" lists dir.txt and a.txt; "*" lists all four entries. The processor leaves
+  // its files, so a.txt is handed over once per mask that matches it.
+  EXPECT_THAT(HandedNames(), testing::UnorderedElementsAre("a.txt", "a.txt", "b.bon"));
+  EXPECT_EQ(clock.SleptMs(), 6);
+}
+
+struct EmptyFileCase {
+  const char* name;
+  unsigned attributes;
+};
+
+class EmptyFileTest : public FolderScanTest, public testing::WithParamInterface<EmptyFileCase> {};
+
+TEST_P(EmptyFileTest, IsRemovedAndNeverProcessed) {
+  server.settings.SERVERDIR = Folder("bonuri");
+  const std::string path = In(server.settings.SERVERDIR, "gol.txt");
+  Put(path, "");
+  ASSERT_TRUE(platform::SetFileAttributes(platform::PathOf(path), GetParam().attributes));
+  RecordAllTypes();
+
+  FolderScanPass(server);
+
+  EXPECT_THAT(handed, IsEmpty());
+  EXPECT_FALSE(folder.Exists("bonuri/gol.txt"));
+  EXPECT_FALSE(folder.Exists("bonuri/gol.txt.fisier0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, EmptyFileTest,
+                         testing::Values(EmptyFileCase{"Writable", platform::AttrArchive},
+                                         EmptyFileCase{"ReadOnly", platform::AttrReadOnly}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FolderScanTest, ScanTypeWithoutProcessorLeavesItsFilesAlone) {
+  server.settings.SERVERDIR = Folder("bonuri");
+  server.settings.NOTEDIR = Folder("note");
+  Put(In(server.settings.SERVERDIR, "a.txt"));
+  Put(In(server.settings.SERVERDIR, "gol.txt"), "");
+  Put(In(server.settings.NOTEDIR, "nota.txt"));
+  Record(ScanNote);
+
+  FolderScanPass(server);
+
+  EXPECT_EQ(handed, (std::vector<Handed>{{ScanNote, In(server.settings.NOTEDIR, "nota.txt")}}));
+  EXPECT_TRUE(folder.Exists("bonuri/a.txt"));
+  EXPECT_TRUE(folder.Exists("bonuri/gol.txt"));
+}
+
+TEST_F(FolderScanTest, MissingFolderIsSkipped) {
+  server.settings.SERVERDIR = folder / "lipsa" + platform::PathSeparator();
+  RecordAllTypes();
+
+  FolderScanPass(server);
+
+  EXPECT_THAT(handed, IsEmpty());
+  EXPECT_EQ(clock.SleptMs(), 0);
+}
+
+// Waits on real time for a condition another process brings about.
+template <typename Condition>
+bool WaitFor(Condition condition, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 20) {
+    if (condition()) return true;
+    platform::SystemClock().SleepMs(20);
+  }
+  return condition();
+}
+
+TEST_F(FolderScanTest, FileHeldOpenByItsWriterWaitsForALaterPass) {
+  server.settings.SERVERDIR = Folder("bonuri");
+  const std::string path = In(server.settings.SERVERDIR, "bon.txt");
+  Put(path);
+  RecordAllTypes();
+  const std::string holder =
+      testing_support::ProgramPath(platform::PathSeparator() == '\\' ? "hold_open.exe" : "hold_open");
+  ASSERT_TRUE(platform::StartProgram(holder, testing_support::QuoteParameters({path, "1500"}), {}));
+  ASSERT_TRUE(WaitFor([&] { return !platform::IsReleasedByWriter(platform::PathOf(path)); }, 5000));
+
+  FolderScanPass(server);
+  EXPECT_THAT(handed, IsEmpty());
+  EXPECT_TRUE(platform::FileExists(platform::PathOf(path)));
+
+  ASSERT_TRUE(WaitFor([&] { return platform::IsReleasedByWriter(platform::PathOf(path)); }, 10000));
+  FolderScanPass(server);
+  EXPECT_EQ(handed, (std::vector<Handed>{{ScanNative, path}}));
+}
+
+}  // namespace
+}  // namespace zorvane

@@ -1,0 +1,98 @@
+#include "server/startup.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "support/test_folder.h"
+
+namespace zorvane {
+namespace {
+
+using testing::HasSubstr;
+using testing_support::TestFolder;
+
+constexpr const char* kExportMarker = ".\xC2\xA0.\xC2\xA0";
+constexpr const char* kStopLine = "Stratul de imprimanta nu este construit inca; serverul se opreste.";
+
+class StartupTest : public testing::Test {
+ protected:
+  int Run() { return RunServer(server, {}); }
+
+  TestFolder folder;
+  platform::TestClock clock;
+  OperatorInterface ui;
+  Server server{clock, ui, folder.text()};
+};
+
+TEST_F(StartupTest, FreshFolderIsConfiguredAndTheServerStopsBeforeThePrinter) {
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_TRUE(folder.Exists("Zorvane.ini"));
+  EXPECT_EQ(server.settings.SERVERDIR, folder / "Bonuri" + platform::PathSeparator());
+  EXPECT_TRUE(platform::IsDirectory(platform::PathOf(folder / "Bonuri")));
+  EXPECT_THAT(folder.Read("log.log"), HasSubstr(" :> " + std::string(kStopLine) + "\r\n"));
+}
+
+struct MarkerCase {
+  const char* name;
+  std::string bytes;
+  unsigned attributes;
+  bool removed;
+};
+
+class ExportMarkerTest : public StartupTest, public testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(ExportMarkerTest, StaleEmptyMarkerIsRemoved) {
+  folder.Write(kExportMarker, GetParam().bytes);
+  ASSERT_TRUE(platform::SetFileAttributes(platform::PathOf(folder / kExportMarker), GetParam().attributes));
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_EQ(folder.Exists(kExportMarker), !GetParam().removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, ExportMarkerTest,
+                         testing::Values(MarkerCase{"Empty", "", platform::AttrArchive, true},
+                                         MarkerCase{"EmptyReadOnly", "", platform::AttrReadOnly, true},
+                                         MarkerCase{"NotEmpty", "x", platform::AttrArchive, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, ErrorBitLeftInTheMedLifeFileIsCleared) {
+  folder.Write("medlife.txt", "6\r\n");
+  folder.Write("Zorvane.ini", "MedLifeFile=" + (folder / "medlife.txt") + "\r\n");
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_EQ(folder.Read("medlife.txt"), "4\r\n");
+  EXPECT_EQ(server.shownErrorState, 0);
+  EXPECT_EQ(server.errorState, 0);
+}
+
+TEST_F(StartupTest, EmptyMedLifeFileIsLeftAlone) {
+  folder.Write("medlife.txt", "");
+  folder.Write("Zorvane.ini", "MedLifeFile=" + (folder / "medlife.txt") + "\r\n");
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_TRUE(folder.Exists("medlife.txt"));
+  EXPECT_EQ(folder.Read("medlife.txt"), "");
+}
+
+TEST_F(StartupTest, UpdateImageIdenticalToTheServerStaysAndTheStartGoesOn) {
+  folder.Write("zorvane.dat", "MZ image");
+  folder.Write("zorvaneupdate.dat", "MZ image");
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_TRUE(folder.Exists("zorvaneupdate.dat"));
+  EXPECT_FALSE(folder.Exists("update.cmd"));
+  EXPECT_FALSE(folder.Exists("update.sh"));
+  EXPECT_THAT(folder.Read("log.log"), HasSubstr(kStopLine));
+}
+
+}  // namespace
+}  // namespace zorvane
