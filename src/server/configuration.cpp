@@ -125,7 +125,9 @@ void ApplyKey(Server& server, const ConfigKey& key, std::string_view value) {
       break;
     case KeyKind::Folder: {
       // However many separators the value ends with, the setting ends with exactly one.
-      const std::string folder = Absolute(server, WithoutTrailingSeparators(PathValue(value)) + Separator());
+      // An empty value names the working folder itself (never the root of the drive).
+      const std::string text = WithoutTrailingSeparators(PathValue(value));
+      const std::string folder = text.empty() ? server.workingFolder : Absolute(server, Joined(text, ""));
       PrepareFolder(folder, key.subfolders);
       SettingOf<TextField>(key, settings) = folder;
       break;
