@@ -219,18 +219,21 @@ bool WaitFor(Condition condition, int milliseconds) {
 TEST_F(FolderScanTest, FileHeldOpenByItsWriterWaitsForALaterPass) {
   server.settings.SERVERDIR = Folder("bonuri");
   const std::string path = In(server.settings.SERVERDIR, "bon.txt");
-  Put(path);
+  const platform::Path file = platform::PathOf(path);
   RecordAllTypes();
   const std::string holder =
       testing_support::ProgramPath(platform::PathSeparator() == '\\' ? "hold_open.exe" : "hold_open");
-  ASSERT_TRUE(platform::StartProgram(holder, testing_support::QuoteParameters({path, "1500"}), {}));
-  ASSERT_TRUE(WaitFor([&] { return !platform::IsReleasedByWriter(platform::PathOf(path)); }, 5000));
+  ASSERT_TRUE(platform::StartProgram(
+      holder, testing_support::QuoteParameters({path, folder / "release", "20000"}), platform::StartOptions{}));
+  // The writer has put its first line in and still holds the file.
+  ASSERT_TRUE(WaitFor([&] { return platform::FileSize(file) > 0; }, 10000));
 
   FolderScanPass(server);
   EXPECT_THAT(handed, IsEmpty());
-  EXPECT_TRUE(platform::FileExists(platform::PathOf(path)));
+  EXPECT_TRUE(platform::FileExists(file));
 
-  ASSERT_TRUE(WaitFor([&] { return platform::IsReleasedByWriter(platform::PathOf(path)); }, 10000));
+  folder.Write("release", "");
+  ASSERT_TRUE(WaitFor([&] { return platform::IsReleasedByWriter(file); }, 10000));
   FolderScanPass(server);
   EXPECT_EQ(handed, (std::vector<Handed>{{ScanNative, path}}));
 }
