@@ -48,6 +48,8 @@ class ExportMarkerTest : public StartupTest, public testing::WithParamInterface<
 
 TEST_P(ExportMarkerTest, StaleEmptyMarkerIsRemoved) {
   folder.Write(kExportMarker, GetParam().bytes);
+  // Wine under a Unix locale that is not UTF-8 cannot store a no-break space in a name.
+  if (!folder.Exists(kExportMarker)) GTEST_SKIP() << "this file system cannot hold the marker's name";
   ASSERT_TRUE(platform::SetFileAttributes(platform::PathOf(folder / kExportMarker), GetParam().attributes));
 
   EXPECT_EQ(Run(), 0);
