@@ -3,6 +3,7 @@
 // the server image.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ using testing_support::TestFolder;
 struct LauncherCase {
   const char* name;
   std::vector<std::string> parameters;
+  friend void PrintTo(const LauncherCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LauncherTest : public testing::TestWithParam<LauncherCase> {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct CommandCase {
   CommandAction action;
   std::string file;
   std::int32_t number;
+  friend void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << "parameters";
+    for (const auto& parameter : c.parameters) *os << " [" << parameter << "]";
+  }
 };
 
 class CommandLineTest : public testing::TestWithParam<CommandCase> {};

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ struct Handed {
   int type;
   std::string path;
   bool operator==(const Handed&) const = default;
+  friend void PrintTo(const Handed& h, std::ostream* os) { *os << h.type << ":" << h.path; }
 };
 
 class FolderScanTest : public testing::Test {
@@ -158,6 +160,7 @@ TEST_F(FolderScanTest, DirectoriesAreSkippedAndEveryEntryCostsOneMillisecond) {
 struct EmptyFileCase {
   const char* name;
   unsigned attributes;
+  friend void PrintTo(const EmptyFileCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EmptyFileTest : public FolderScanTest, public testing::WithParamInterface<EmptyFileCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/clock.h"
@@ -19,6 +20,7 @@ struct PendingCase {
   std::optional<std::string> image;
   std::optional<std::string> update;
   bool pending;
+  friend void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UpdatePendingTest : public testing::TestWithParam<PendingCase> {};

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/clock.h"
@@ -42,6 +43,7 @@ struct MarkerCase {
   std::string bytes;
   unsigned attributes;
   bool removed;
+  friend void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExportMarkerTest : public StartupTest, public testing::WithParamInterface<MarkerCase> {};
