@@ -46,18 +46,20 @@ bool WriteOpened(const Path& path, std::string_view bytes, DWORD access, bool tr
 
 bool ListDirectory(const Path& folder, std::string_view mask, std::vector<DirEntry>& entries) {
   entries.clear();
-  // The system applies the mask with its own wildcard rules (case-insensitive, "*." for
-  // names without extension); an empty mask takes everything.
-  const Path pattern = folder / win32::Wide(mask.empty() ? std::string_view("*") : mask);
+  // The mask is applied here rather than by the system: the system also matches the
+  // short 8.3 names ("*.txt" would take "bon.txtx"), and Wine reads "*." as "*".
+  const Path pattern = folder / L"*";
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
-    // No match in a folder that exists is an empty listing, not a failure.
+    // Only an empty drive root lists nothing at all; a folder holds "." and "..".
     return GetLastError() == ERROR_FILE_NOT_FOUND && IsDirectory(folder);
   }
   do {
     if (IsDotName(found.cFileName)) continue;
-    entries.push_back({win32::Utf8(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    std::string name = win32::Utf8(found.cFileName);
+    if (!WildcardMatch(name, mask)) continue;
+    entries.push_back({std::move(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return true;

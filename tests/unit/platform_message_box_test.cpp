@@ -1,0 +1,106 @@
+// The boxes as real windows, on Windows and under Wine. On Linux they are terminal
+// forms, which these tests skip.
+#include "platform/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/box_driver.h"
+#include "platform/paths.h"
+
+namespace {
+
+using platform::BoxKind;
+using platform::BoxRequest;
+
+bool WindowsBoxes() { return platform::PathSeparator() == '\\' && platform::OperatorPresent(); }
+
+// Plays the operator from a second thread: repeats an action on the box until it
+// finds the box, for at most 20 s.
+class Operator {
+ public:
+  explicit Operator(std::function<bool()> action)
+      : thread_([this, action] {
+          platform::Clock& clock = platform::SystemClock();
+          const std::int64_t end = clock.MonotonicMs() + 20000;
+          while (!(done_ = action()) && clock.MonotonicMs() < end) clock.SleepMs(20);
+        }) {}
+  ~Operator() {
+    if (thread_.joinable()) thread_.join();
+  }
+  bool done() {
+    if (thread_.joinable()) thread_.join();
+    return done_;
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+TEST(PlatformMessageBox, TimedBoxClosesItselfWithOne) {
+  if (!WindowsBoxes()) GTEST_SKIP() << "windows only";
+  platform::Clock& clock = platform::SystemClock();
+  const std::int64_t start = clock.MonotonicMs();
+  EXPECT_EQ(platform::ShowBox({BoxKind::Timed, "Zorvane test timed", "Imprimanta nu raspunde", 300, false}, clock), 1);
+  const std::int64_t elapsed = clock.MonotonicMs() - start;
+  EXPECT_GE(elapsed, 300);
+  EXPECT_LT(elapsed, 10000);
+}
+
+TEST(PlatformMessageBox, CountdownRunsOnTheGivenClock) {
+  if (!WindowsBoxes()) GTEST_SKIP() << "windows only";
+  platform::TestClock clock;
+  EXPECT_EQ(platform::ShowBox({BoxKind::Retry, "Zorvane test clock", "a\nb\r\nc", 300, true}, clock), 1);
+  // 25 ms rounds until more than the time-out has passed on the test clock.
+  EXPECT_EQ(clock.SleptMs(), 325);
+}
+
+struct ButtonCase {
+  BoxKind kind;
+  bool exitOption;
+  std::string button;  // empty: the window's close button
+  int result;
+};
+
+class BoxButtonTest : public testing::TestWithParam<ButtonCase> {};
+
+TEST_P(BoxButtonTest, ResultOfTheButton) {
+  if (!WindowsBoxes()) GTEST_SKIP() << "windows only";
+  const ButtonCase& c = GetParam();
+  const std::string title = "Zorvane test " + std::to_string(static_cast<int>(c.kind)) + c.button;
+  Operator click([&] { return c.button.empty() ? platform::CloseBox(title) : platform::ClickBoxButton(title, c.button); });
+  EXPECT_EQ(platform::ShowBox({c.kind, title, "Eroare", 0, c.exitOption}, platform::SystemClock()), c.result);
+  EXPECT_TRUE(click.done()) << "the box or its button was never found";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, BoxButtonTest,
+                         testing::Values(ButtonCase{BoxKind::Timed, false, "OK", 1},
+                                         ButtonCase{BoxKind::Timed, false, "Cancel", 0},
+                                         ButtonCase{BoxKind::Timed, true, "Iesire", 9},
+                                         ButtonCase{BoxKind::Timed, false, "", 0},
+                                         ButtonCase{BoxKind::Retry, false, "Reincearca", 1},
+                                         ButtonCase{BoxKind::Retry, true, "Iesire", 9},
+                                         ButtonCase{BoxKind::Retry, true, "", 0}));
+
+TEST(PlatformMessageBox, PasswordIsReturnedWhenConfirmed) {
+  if (!WindowsBoxes()) GTEST_SKIP() << "windows only";
+  const std::string title = "Exit - ZT1";
+  Operator type([&] { return platform::SetBoxField(title, "731") && platform::ClickBoxButton(title, "OK"); });
+  EXPECT_EQ(platform::AskPassword(title), "731");
+  EXPECT_TRUE(type.done());
+}
+
+TEST(PlatformMessageBox, PasswordIsReturnedWhenClosed) {
+  if (!WindowsBoxes()) GTEST_SKIP() << "windows only";
+  const std::string title = "Exit - ZT2";
+  Operator type([&] { return platform::SetBoxField(title, "73ă") && platform::CloseBox(title); });
+  EXPECT_EQ(platform::AskPassword(title), "73ă");
+  EXPECT_TRUE(type.done());
+}
+
+}  // namespace
