@@ -11,5 +11,6 @@ namespace platform {
 bool ClickBoxButton(const std::string& windowTitle, const std::string& buttonLabel);
 bool SetBoxField(const std::string& windowTitle, const std::string& text);  // the password field
 bool CloseBox(const std::string& windowTitle);                              // the window's close button
+bool PressBoxKey(const std::string& windowTitle, int virtualKey);           // a key in the password field
 
 }  // namespace platform

@@ -87,17 +87,25 @@ INSTANTIATE_TEST_SUITE_P(Buttons, BoxButtonTest,
                                          ButtonCase{BoxKind::Retry, true, "Iesire", 9},
                                          ButtonCase{BoxKind::Retry, true, "", 0}));
 
-TEST(PlatformMessageBox, PasswordIsReturnedWhenConfirmed) {
+// How the operator confirms: the button, Enter (13) or Execute (43).
+class PasswordTest : public testing::TestWithParam<int> {};
+
+TEST_P(PasswordTest, TypedTextIsReturnedWhenConfirmed) {
   if (!WindowsBoxes()) GTEST_SKIP() << "windows only";
-  const std::string title = "Exit - ZT1";
-  Operator type([&] { return platform::SetBoxField(title, "731") && platform::ClickBoxButton(title, "OK"); });
+  const std::string title = "Exit - ZT" + std::to_string(GetParam());
+  Operator type([&] {
+    if (!platform::SetBoxField(title, "731")) return false;
+    return GetParam() == 0 ? platform::ClickBoxButton(title, "OK") : platform::PressBoxKey(title, GetParam());
+  });
   EXPECT_EQ(platform::AskPassword(title), "731");
   EXPECT_TRUE(type.done());
 }
 
+INSTANTIATE_TEST_SUITE_P(Confirmations, PasswordTest, testing::Values(0, 13, 43));
+
 TEST(PlatformMessageBox, PasswordIsReturnedWhenClosed) {
   if (!WindowsBoxes()) GTEST_SKIP() << "windows only";
-  const std::string title = "Exit - ZT2";
+  const std::string title = "Exit - ZT closed";
   Operator type([&] { return platform::SetBoxField(title, "73ă") && platform::CloseBox(title); });
   EXPECT_EQ(platform::AskPassword(title), "73ă");
   EXPECT_TRUE(type.done());

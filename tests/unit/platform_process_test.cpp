@@ -36,6 +36,21 @@ TEST(PlatformProcess, WaitingGivesTheExitCode) {
   EXPECT_EQ(RunTool("exit_with", {"183"}), 183);
 }
 
+TEST(PlatformProcess, BareNameIsFoundBesideTheRunningProgram) {
+  TestFolder folder;  // a working folder without the program in it
+  int exitCode = -1;
+  platform::StartOptions options;
+  options.wait = true;
+  options.hidden = true;
+  options.workingFolder = folder.text();
+  ASSERT_TRUE(platform::StartProgram("exit_with", "5", options, &exitCode));
+  EXPECT_EQ(exitCode, 5);
+  if (platform::PathSeparator() == '\\') {  // and then the system's own programs, as the update script needs
+    ASSERT_TRUE(platform::StartProgram("cmd", "/c exit 3", options, &exitCode));
+    EXPECT_EQ(exitCode, 3);
+  }
+}
+
 TEST(PlatformProcess, MissingProgramDoesNotStart) {
   TestFolder folder;
   int exitCode = 12345;

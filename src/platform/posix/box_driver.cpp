@@ -6,5 +6,6 @@ namespace platform {
 bool ClickBoxButton(const std::string&, const std::string&) { return false; }
 bool SetBoxField(const std::string&, const std::string&) { return false; }
 bool CloseBox(const std::string&) { return false; }
+bool PressBoxKey(const std::string&, int) { return false; }
 
 }  // namespace platform

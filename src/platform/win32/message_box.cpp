@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/box_driver.h"
@@ -94,6 +95,16 @@ HFONT ArialFont(int points) {
   ReleaseDC(nullptr, screen);
   return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+}
+
+int TextWidth(const wchar_t* text, HFONT font) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(screen, font);
+  SIZE size{};
+  GetTextExtentPoint32W(screen, text, lstrlenW(text), &size);
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  return size.cx;
 }
 
 // A multi-line edit box breaks lines only at CR LF.
@@ -234,9 +245,11 @@ std::string AskPassword(const std::string& title) {
   BoxState state;
   HWND box = CreateBox(title, 200, 22, 0, &state);
   if (!box) return {};
-  AddControl(box, L"STATIC", L"Password:", SS_LEFT, 2, 2, 50, 20, 0, GuiFont());
-  HWND field = AddControl(box, L"EDIT", L"", ES_PASSWORD | ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 52,
-                          2, 106, 20, kField, GuiFont());
+  // The label is 50 wide unless the font needs more; the field gives way, never "Password:".
+  const int labelWidth = std::max(50, TextWidth(L"Password:", GuiFont()) + 2);
+  AddControl(box, L"STATIC", L"Password:", SS_LEFT | SS_CENTERIMAGE, 2, 2, labelWidth, 20, 0, GuiFont());
+  HWND field = AddControl(box, L"EDIT", L"", ES_PASSWORD | ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+                          2 + labelWidth, 2, 156 - labelWidth, 20, kField, GuiFont());
   AddControl(box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 158, 2, 40, 20, kFirstButton, GuiFont());
   ShowWindow(box, SW_SHOW);
   SetForegroundWindow(box);
@@ -270,6 +283,12 @@ bool SetBoxField(const std::string& windowTitle, const std::string& text) {
   DWORD_PTR ignored = 0;
   return SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG, 2000,
                              &ignored) != 0;
+}
+
+bool PressBoxKey(const std::string& windowTitle, int virtualKey) {
+  HWND box = FindBox(windowTitle);
+  HWND field = box ? FindControl(box, L"Edit", nullptr) : nullptr;
+  return field && PostMessageW(field, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1) != 0;
 }
 
 bool CloseBox(const std::string& windowTitle) {
