@@ -19,7 +19,7 @@ bool OnWindows() { return platform::PathSeparator() == '\\'; }
 class ListingTest : public testing::TestWithParam<std::pair<std::string, std::vector<std::string>>> {
  protected:
   void SetUp() override {
-    for (const char* name : {"bon1.txt", "BON2.TXT", "abonament.txt", "notă.txt", "txtfile", "txt", "readme",
+    for (const char* name : {"bon1.txt", "BON2.TXT", "abonament.txt", "txtfile", "txt", "readme",
                              "data.inp", "x.bon", "bon.txtx"}) {
       folder_.Write(name, "1");
     }
@@ -42,16 +42,16 @@ TEST_P(ListingTest, MatchesWithWindowsRules) {
   EXPECT_EQ(names, expected) << "mask \"" << GetParam().first << "\"";
 }
 
-const std::vector<std::string> kEverything = {"bon1.txt", "BON2.TXT", "abonament.txt", "notă.txt", "txtfile",
+const std::vector<std::string> kEverything = {"bon1.txt", "BON2.TXT", "abonament.txt", "txtfile",
                                               "txt",      "readme",   "data.inp",      "x.bon",    "bon.txtx", "sub.txt"};
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, ListingTest,
     // "bon.txtx" gets a short name ending in ".TXT" on Windows, which "*.txt" must not take.
     testing::Values(std::pair{std::string("*.txt"),
-                              std::vector<std::string>{"bon1.txt", "BON2.TXT", "abonament.txt", "notă.txt", "sub.txt"}},
+                              std::vector<std::string>{"bon1.txt", "BON2.TXT", "abonament.txt", "sub.txt"}},
                     std::pair{std::string("*.TXT"),
-                              std::vector<std::string>{"bon1.txt", "BON2.TXT", "abonament.txt", "notă.txt", "sub.txt"}},
+                              std::vector<std::string>{"bon1.txt", "BON2.TXT", "abonament.txt", "sub.txt"}},
                     std::pair{std::string("*bon*.txt"), std::vector<std::string>{"bon1.txt", "BON2.TXT", "abonament.txt"}},
                     std::pair{std::string("tx*"), std::vector<std::string>{"txtfile", "txt"}},
                     std::pair{std::string("txt"), std::vector<std::string>{"txt"}},
@@ -82,15 +82,31 @@ TEST(PlatformFiles, ExistenceAndSize) {
 
 TEST(PlatformFiles, WriteTruncatesAndAppendAdds) {
   TestFolder folder;
-  const auto file = PathOf(folder / "ăîș.txt");
+  const auto file = PathOf(folder / "log.log");
   ASSERT_TRUE(platform::AppendToFile(file, "ab"));  // created when missing
   ASSERT_TRUE(platform::AppendToFile(file, "cd"));
-  EXPECT_EQ(folder.Read("ăîș.txt"), "abcd");
+  EXPECT_EQ(folder.Read("log.log"), "abcd");
   ASSERT_TRUE(platform::WriteWholeFile(file, "x\r\ny"));
   std::string bytes;
   ASSERT_TRUE(platform::ReadWholeFile(file, bytes));
   EXPECT_EQ(bytes, "x\r\ny");
   EXPECT_FALSE(platform::ReadWholeFile(PathOf(folder / "none"), bytes));
+}
+
+TEST(PlatformFiles, RomanianNamesRoundTrip) {
+  TestFolder folder;
+  const std::string name = "notă ăîșț ĂÎȘȚ.txt";
+  folder.Write(name, "x");
+  // Wine under a Unix locale that is not UTF-8 cannot store these letters in a name.
+  if (OnWindows() && !folder.Exists(name)) GTEST_SKIP() << "this file system cannot hold the name";
+  std::vector<platform::DirEntry> entries;
+  ASSERT_TRUE(platform::ListDirectory(folder.path(), "*.TXT", entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, name);
+  EXPECT_EQ(folder.Read(entries[0].name), "x");
+  EXPECT_TRUE(platform::IsReleasedByWriter(PathOf(folder / name)));
+  EXPECT_TRUE(platform::RenameFile(PathOf(folder / name), PathOf(folder / "ș.bak")));
+  EXPECT_EQ(folder.Read("ș.bak"), "x");
 }
 
 TEST(PlatformFiles, HiddenFileCanBeRewritten) {
