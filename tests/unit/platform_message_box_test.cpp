@@ -85,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Buttons, BoxButtonTest,
                                          ButtonCase{BoxKind::Timed, false, "", 0},
                                          ButtonCase{BoxKind::Retry, false, "Reincearca", 1},
                                          ButtonCase{BoxKind::Retry, true, "Iesire", 9},
-                                         ButtonCase{BoxKind::Retry, true, "", 0}));
+                                         ButtonCase{BoxKind::Retry, true, "", 0}),
+                         [](const testing::TestParamInfo<ButtonCase>& info) {
+                           const ButtonCase& c = info.param;
+                           return std::string(c.kind == BoxKind::Timed ? "Timed" : "Retry") +
+                                  (c.exitOption ? "WithExit" : "") + (c.button.empty() ? "Closed" : c.button);
+                         });
 
 // How the operator confirms: the button, Enter (13) or Execute (43).
 class PasswordTest : public testing::TestWithParam<int> {};
