@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/programs.h"
+#include "support/programs.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -24,13 +24,13 @@ class LauncherTest : public testing::TestWithParam<LauncherCase> {};
 
 TEST_P(LauncherTest, StartsTheImageBesideItWithTheSameParametersInItsWorkingFolder) {
   TestFolder programs, work;
-  const std::string launcher = e2e::Executable("zorvane");
-  ASSERT_TRUE(e2e::CopyProgram(launcher, programs.text(), launcher));
-  ASSERT_TRUE(e2e::CopyProgram(e2e::Executable("record_args"), programs.text(), "zorvane.dat"));
+  const std::string launcher = testing_support::Executable("zorvane");
+  ASSERT_TRUE(testing_support::CopyProgram(launcher, programs.text(), launcher));
+  ASSERT_TRUE(testing_support::CopyProgram(testing_support::Executable("record_args"), programs.text(), "zorvane.dat"));
 
   // The launcher does not wait for the server: its own exit code carries nothing.
   testing_support::RunAndWait(programs / launcher, GetParam().parameters, work.text());
-  ASSERT_TRUE(e2e::WaitFor([&] { return work.Exists("record_args.txt"); }, 10000));
+  ASSERT_TRUE(testing_support::WaitFor([&] { return work.Exists("record_args.txt"); }, 10000));
 
   std::string expected = work.text() + "\n";
   for (const auto& parameter : GetParam().parameters) expected += parameter + "\n";

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "e2e/programs.h"
+#include "support/programs.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/md5.h"
@@ -20,10 +20,10 @@ using testing_support::TestFolder;
 
 TEST(SelfUpdate, NewImageReplacesTheServerAndIsStartedThroughTheLauncher) {
   TestFolder folder;
-  const std::string launcher = e2e::Executable("zorvane");
-  ASSERT_TRUE(e2e::CopyProgram(launcher, folder.text(), launcher));
-  ASSERT_TRUE(e2e::CopyProgram("zorvane.dat", folder.text(), "zorvane.dat"));
-  ASSERT_TRUE(e2e::CopyProgram(e2e::Executable("record_args"), folder.text(), "zorvaneupdate.dat"));
+  const std::string launcher = testing_support::Executable("zorvane");
+  ASSERT_TRUE(testing_support::CopyProgram(launcher, folder.text(), launcher));
+  ASSERT_TRUE(testing_support::CopyProgram("zorvane.dat", folder.text(), "zorvane.dat"));
+  ASSERT_TRUE(testing_support::CopyProgram(testing_support::Executable("record_args"), folder.text(), "zorvaneupdate.dat"));
   // A read-only image is replaced all the same.
   ASSERT_TRUE(platform::SetFileAttributes(platform::PathOf(folder / "zorvane.dat"), platform::AttrReadOnly));
   const std::string newImage = platform::Md5OfFile(platform::PathOf(folder / "zorvaneupdate.dat"));
@@ -35,7 +35,7 @@ TEST(SelfUpdate, NewImageReplacesTheServerAndIsStartedThroughTheLauncher) {
   EXPECT_LT(clock.MonotonicMs() - start, 2000);
   EXPECT_THAT(folder.Read("log.log"), Not(HasSubstr("Stratul de imprimanta")));
 
-  ASSERT_TRUE(e2e::WaitFor([&] { return folder.Exists("record_args.txt"); }, 15000));
+  ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("record_args.txt"); }, 15000));
   const auto swapped = clock.MonotonicMs() - start;
   EXPECT_GT(swapped, 3000);
   EXPECT_LT(swapped, 9000);
@@ -43,7 +43,7 @@ TEST(SelfUpdate, NewImageReplacesTheServerAndIsStartedThroughTheLauncher) {
   EXPECT_EQ(folder.Read("record_args.txt"), folder.text() + "\n");
   EXPECT_EQ(platform::Md5OfFile(platform::PathOf(folder / "zorvane.dat")), newImage);
   EXPECT_FALSE(folder.Exists("zorvaneupdate.dat"));
-  EXPECT_TRUE(e2e::WaitFor([&] { return !folder.Exists("update.cmd") && !folder.Exists("update.sh"); }, 6000));
+  EXPECT_TRUE(testing_support::WaitFor([&] { return !folder.Exists("update.cmd") && !folder.Exists("update.sh"); }, 6000));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "server/server.h"
 #include "server/text.h"
+#include "support/fresh_installation.h"
 #include "support/test_folder.h"
 
 namespace zorvane {
@@ -20,12 +21,6 @@ const std::string kSeparator(1, platform::PathSeparator());
 
 // Expected path texts are written with "/"; this gives them in the platform's form.
 std::string Native(const std::string& text) { return ReplaceAll(text, "/", kSeparator); }
-
-std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
-}
 
 class ConfigurationTest : public ::testing::Test {
  protected:
@@ -47,22 +42,11 @@ class ConfigurationTest : public ::testing::Test {
 TEST_F(ConfigurationTest, FreshInstallationGetsTheTemplatesAndTheirFolders) {
   LoadConfiguration(server);
 
-  EXPECT_EQ(folder.Read("Zorvane.ini"),
-            CrLfLines({"ServerDir=Bonuri", ";COM=1", ";Port=115200", "ServerFile=*.txt,*.bon,*.inp", ";Tremol=TREMOL",
-                       ";TremolFile=*.txt,*.bon", "Fprwin=FprWin", "FprwinFile=*BON*.txt,tx*.txt,*.bon,*.inp",
-                       ";Display=DISPLAY", ";DisplayFile=*.txt", ";logfile=log.log", "NoteDir=Note", ";NoteFile=*.txt",
-                       ";PrintType=0", "MsgTimeout=5000", ";StatusFile=status.log", "StatusTime=-5000",
-                       ";FprWinRaspuns=FprWin\\nrbon.txt", ";FprWinNuStergeBon=1", ";FprWinWait=2500",
-                       "ServerRaspuns=raspuns.txt", ";FprWinRaspunsNuSterge=1", ";NomapFprWin=1", ";NomapDatecs=1",
-                       ";NomapRompos=1", ";SumeServici=100", ";Tavro=baza.date", ";Erori=1"}));
-  EXPECT_EQ(folder.Read("mapmop.ini"), CrLfLines({"; ModPlata AMEF = ModPlata Soft", "; 0 = 0", "; 1 = 1", "; 2 = 2",
-                                                  "; 3 = 3", "; 4 = 4", "; 5 = 5", "; 6 = 6", "; 7 = 7", "; 8 = 8",
-                                                  "; 9 = 9"}));
-  EXPECT_EQ(folder.Read("maptva.ini"), CrLfLines({"; TVA AMEF = TVA Soft", "; 0 = 0", "; 1 = 1", "; 2 = 2", "; 3 = 3",
-                                                  "; 4 = 4", "; 5 = 5", "; 6 = 6"}));
+  EXPECT_EQ(folder.Read("Zorvane.ini"), testing_support::ExpectedConfigurationTemplate());
+  EXPECT_EQ(folder.Read("mapmop.ini"), testing_support::ExpectedPayMapTemplate());
+  EXPECT_EQ(folder.Read("maptva.ini"), testing_support::ExpectedVatMapTemplate());
 
-  for (const char* name : {"Bonuri", "Bonuri/done", "Bonuri/error", "Bonuri/bad", "FprWin", "FprWin/backup", "Note",
-                           "Note/backup"})
+  for (const std::string& name : testing_support::ExpectedTemplateFolders())
     EXPECT_TRUE(IsFolder(name)) << name;
   EXPECT_FALSE(IsFolder("RapoarteTXT"));
 

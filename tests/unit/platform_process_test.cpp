@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/named_mutex.h"
+#include "support/programs.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -15,16 +16,6 @@ namespace {
 using testing_support::ProgramPath;
 using testing_support::QuoteParameters;
 using testing_support::TestFolder;
-
-bool Eventually(const std::function<bool()>& condition) {
-  platform::Clock& clock = platform::SystemClock();
-  const std::int64_t end = clock.MonotonicMs() + 20000;
-  while (!condition()) {
-    if (clock.MonotonicMs() > end) return false;
-    clock.SleepMs(20);
-  }
-  return true;
-}
 
 int RunTool(const std::string& tool, const std::vector<std::string>& parameters, const std::string& folder = "") {
   return testing_support::RunAndWait(ProgramPath(tool), parameters, folder);
@@ -78,7 +69,7 @@ TEST(PlatformProcess, StartWithoutWaitingReturnsAtOnce) {
   options.hidden = true;
   options.workingFolder = folder.text();
   ASSERT_TRUE(platform::StartProgram(ProgramPath("record_args"), QuoteParameters({"later"}), options));
-  EXPECT_TRUE(Eventually([&] { return folder.Exists("record_args.txt"); }));
+  EXPECT_TRUE(testing_support::WaitFor([&] { return folder.Exists("record_args.txt"); }, 20000));
 }
 
 // A mutex name of its own for each test run, so parallel runs never meet.
@@ -116,7 +107,7 @@ TEST(PlatformNamedMutex, HolderInAnotherProcessIsSeenUntilItEnds) {
   ASSERT_TRUE(platform::StartProgram(ProgramPath("hold_mutex"), QuoteParameters({name, folder / "release", "30000"}),
                                      options));
   // mutex_probe: 1 while another program holds the mutex.
-  ASSERT_TRUE(Eventually([&] { return RunTool("mutex_probe", {name}) == 1; }));
+  ASSERT_TRUE(testing_support::WaitFor([&] { return RunTool("mutex_probe", {name}) == 1; }, 20000));
   {
     const platform::NamedMutex second(name);
     EXPECT_TRUE(second.alreadyExisted());
@@ -124,7 +115,7 @@ TEST(PlatformNamedMutex, HolderInAnotherProcessIsSeenUntilItEnds) {
   }
   folder.Write("release", "");
   // The holder ends without letting go; the system frees the mutex with the process.
-  EXPECT_TRUE(Eventually([&] { return RunTool("mutex_probe", {name}) == 0; }));
+  EXPECT_TRUE(testing_support::WaitFor([&] { return RunTool("mutex_probe", {name}) == 0; }, 20000));
 }
 
 TEST(PlatformNamedMutex, OwnMutexIsSeenByOthersAndFreedAtDestruction) {

@@ -5,23 +5,13 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "support/programs.h"
 #include "support/test_folder.h"
 
 namespace {
 
 using platform::PathOf;
 using testing_support::TestFolder;
-
-// Polls a condition every 20 ms for at most 20 s (a cold Wine start is slow).
-bool Eventually(const std::function<bool()>& condition) {
-  platform::Clock& clock = platform::SystemClock();
-  const std::int64_t end = clock.MonotonicMs() + 20000;
-  while (!condition()) {
-    if (clock.MonotonicMs() > end) return false;
-    clock.SleepMs(20);
-  }
-  return true;
-}
 
 TEST(PlatformReady, FileHeldByItsWriterIsNotReleased) {
   TestFolder folder;
@@ -31,14 +21,14 @@ TEST(PlatformReady, FileHeldByItsWriterIsNotReleased) {
   ASSERT_TRUE(platform::StartProgram(testing_support::ProgramPath("hold_open"),
                                      testing_support::QuoteParameters({folder / "bon1.txt", folder / "release", "30000"}),
                                      options));
-  ASSERT_TRUE(Eventually([&] { return platform::FileSize(file) > 0; })) << "the writer never wrote";
+  ASSERT_TRUE(testing_support::WaitFor([&] { return platform::FileSize(file) > 0; }, 20000)) << "the writer never wrote";
 
   EXPECT_FALSE(platform::IsReleasedByWriter(file));
   EXPECT_FALSE(platform::IsReleasedByWriter(file));  // asking does not change the answer
   EXPECT_TRUE(platform::FileExists(file));
 
   folder.Write("release", "");
-  EXPECT_TRUE(Eventually([&] { return platform::IsReleasedByWriter(file); }));
+  EXPECT_TRUE(testing_support::WaitFor([&] { return platform::IsReleasedByWriter(file); }, 20000));
   EXPECT_EQ(folder.Read("bon1.txt"), "S,1,______,_,__;Paine;1.00;1.000;1;1;1;0;0;\r\n");
 }
 

@@ -1,11 +1,11 @@
-#include "e2e/programs.h"
+#include "support/programs.h"
 
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/test_folder.h"
 
-namespace e2e {
+namespace testing_support {
 
 bool OnWindows() { return platform::PathSeparator() == '\\'; }
 
@@ -26,4 +26,4 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
   return condition();
 }
 
-}  // namespace e2e
+}  // namespace testing_support

@@ -1,11 +1,11 @@
-// Helpers of the end-to-end tests: the project's programs copied into test folders,
+// The project's programs copied into test folders,
 // and waiting on real time for what another process does.
 #pragma once
 
 #include <functional>
 #include <string>
 
-namespace e2e {
+namespace testing_support {
 
 bool OnWindows();
 // A program's file name on this system: "zorvane" gives "zorvane.exe" on Windows.
@@ -15,4 +15,4 @@ bool CopyProgram(const std::string& binName, const std::string& folder, const st
 // Polls every 20 ms until the condition holds or the time is up; true when it holds.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds);
 
-}  // namespace e2e
+}  // namespace testing_support
