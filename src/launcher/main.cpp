@@ -9,8 +9,7 @@ int main(int argc, char** argv) {
   // Each parameter quoted, so one holding blanks stays one parameter. A parameter that
   // holds a double quote itself cannot be passed on intact.
   std::string parameters;
-  for (const std::string& parameter : platform::ProgramParameters(argc, argv))
-    parameters += "\"" + parameter + "\" ";
+  for (const std::string& parameter : platform::ProgramParameters(argc, argv)) parameters += "\"" + parameter + "\" ";
   if (!parameters.empty()) parameters.pop_back();
 
   // No working folder of its own: the server works where the launcher was started.

@@ -31,13 +31,13 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
 }  // namespace
 
 TestClock::TestClock(LocalTime start)
-    : startEpochMs_(((DaysFromCivil(start.year, static_cast<unsigned>(start.month), static_cast<unsigned>(start.day)) *
-                          24 +
-                      start.hour) *
-                         60 +
-                     start.minute) *
-                            60000 +
-                        start.second * 1000 + start.millisecond) {}
+    : startEpochMs_(
+          ((DaysFromCivil(start.year, static_cast<unsigned>(start.month), static_cast<unsigned>(start.day)) * 24 +
+            start.hour) *
+               60 +
+           start.minute) *
+              60000 +
+          start.second * 1000 + start.millisecond) {}
 
 LocalTime TestClock::Now() {
   const std::int64_t ms = startEpochMs_ + elapsedMs_;

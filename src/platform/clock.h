@@ -15,7 +15,7 @@ struct LocalTime {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual LocalTime Now() = 0;             // local time
+  virtual LocalTime Now() = 0;              // local time
   virtual std::int64_t EpochSeconds() = 0;  // seconds since 1970 (UTC)
   virtual std::int64_t MonotonicMs() = 0;
   virtual void SleepMs(int milliseconds) = 0;

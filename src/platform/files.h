@@ -25,7 +25,7 @@ bool WildcardMatch(std::string_view name, std::string_view mask);
 // system returns them, without "." and "..". False when the listing cannot be opened.
 bool ListDirectory(const Path& folder, std::string_view mask, std::vector<DirEntry>& entries);
 
-bool FileExists(const Path& path);       // a file or a folder
+bool FileExists(const Path& path);  // a file or a folder
 bool IsDirectory(const Path& path);
 std::int64_t FileSize(const Path& path);  // -1 when missing or a folder
 
@@ -35,9 +35,9 @@ bool IsReleasedByWriter(const Path& path);
 
 bool RenameFile(const Path& from, const Path& to);  // fails when "to" exists (unless same file)
 bool CopyFileTo(const Path& from, const Path& to, bool overwrite);
-bool ForceDelete(const Path& path);      // a file, also when read-only
-bool MakeDirectory(const Path& path);    // one level; false when the parent is missing
-bool RemoveTree(const Path& path);       // a folder with everything in it, read-only files too
+bool ForceDelete(const Path& path);    // a file, also when read-only
+bool MakeDirectory(const Path& path);  // one level; false when the parent is missing
+bool RemoveTree(const Path& path);     // a folder with everything in it, read-only files too
 
 enum FileAttribute : unsigned {
   AttrReadOnly = 0x01,
@@ -54,6 +54,6 @@ Path TempFolder();
 // One operation per open, with shared read and write (and delete on Windows).
 bool ReadWholeFile(const Path& path, std::string& bytes);
 bool WriteWholeFile(const Path& path, std::string_view bytes);  // create or truncate
-bool AppendToFile(const Path& path, std::string_view bytes);     // create when missing
+bool AppendToFile(const Path& path, std::string_view bytes);    // create when missing
 
 }  // namespace platform

@@ -15,7 +15,7 @@ struct BoxRequest {
   BoxKind kind = BoxKind::Timed;
   std::string title;
   std::string text;
-  int timeoutMs = 0;      // > 0: closes by itself with result 1; 0: waits for the operator
+  int timeoutMs = 0;        // > 0: closes by itself with result 1; 0: waits for the operator
   bool exitOption = false;  // the second button reads "Iesire" and gives 9
 };
 

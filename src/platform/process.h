@@ -10,16 +10,16 @@
 namespace platform {
 
 struct StartOptions {
-  bool hidden = false;  // no console window (Windows)
-  bool wait = false;    // wait for the program to end
+  bool hidden = false;        // no console window (Windows)
+  bool wait = false;          // wait for the program to end
   std::string workingFolder;  // empty: inherit ours
 };
 
 // Starts program with a parameter text split by the Windows rules. A program named
 // without a folder is looked up in the folder of the running program first, then
 // like the system does. exitCode receives the exit code when waiting.
-bool StartProgram(const std::string& program, const std::string& parameters,
-                  const StartOptions& options, int* exitCode = nullptr);
+bool StartProgram(const std::string& program, const std::string& parameters, const StartOptions& options,
+                  int* exitCode = nullptr);
 
 // Asks the shell to open a file with parameters (Windows ShellExecute "open"; on Linux
 // the file is run as a program when it is executable). False when it fails.

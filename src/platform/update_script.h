@@ -10,9 +10,9 @@
 namespace platform {
 
 struct UpdateScript {
-  std::string fileName;    // in the working folder
-  std::string text;        // every line with its line end, single-byte
-  std::string program;     // started with parameters, in the working folder
+  std::string fileName;  // in the working folder
+  std::string text;      // every line with its line end, single-byte
+  std::string program;   // started with parameters, in the working folder
   std::string parameters;
 };
 

@@ -45,7 +45,11 @@ std::string CommaBelowToCedilla(std::string_view utf8) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     if (c == 0xC8 && i + 1 < utf8.size()) {
       const auto next = static_cast<unsigned char>(utf8[i + 1]);
-      const char* cedilla = next == 0x98 ? "\xC5\x9E" : next == 0x99 ? "\xC5\x9F" : next == 0x9A ? "\xC5\xA2" : next == 0x9B ? "\xC5\xA3" : nullptr;
+      const char* cedilla = next == 0x98   ? "\xC5\x9E"
+                            : next == 0x99 ? "\xC5\x9F"
+                            : next == 0x9A ? "\xC5\xA2"
+                            : next == 0x9B ? "\xC5\xA3"
+                                           : nullptr;
       if (cedilla) {
         result += cedilla;
         ++i;

@@ -9,12 +9,12 @@
 namespace zorvane {
 
 enum class CommandAction {
-  Interactive,     // no parameter 1, or an empty one
-  DailyReportZ,    // "Z"
-  DailyReportX,    // "X"
-  ReceiptCopy,     // "C": number = receipt number, 0 = the last one
-  Diagnostic,      // "D"
-  NativeFile,      // anything else: file = parameter 1, number = print type
+  Interactive,   // no parameter 1, or an empty one
+  DailyReportZ,  // "Z"
+  DailyReportX,  // "X"
+  ReceiptCopy,   // "C": number = receipt number, 0 = the last one
+  Diagnostic,    // "D"
+  NativeFile,    // anything else: file = parameter 1, number = print type
 };
 
 struct CommandLine {

@@ -44,7 +44,9 @@ int ShowMessage(Server& server, platform::BoxKind kind, const std::string& title
 }
 
 // The status file belongs to the other program: a folder of that name, or nothing, is no file to update.
-bool MedLifeFileExists(const platform::Path& file) { return platform::FileExists(file) && !platform::IsDirectory(file); }
+bool MedLifeFileExists(const platform::Path& file) {
+  return platform::FileExists(file) && !platform::IsDirectory(file);
+}
 
 // Waits for a file operation that fails while another program holds the MedLife file.
 // The reader of that file is expected to let go, so the wait has no bound; one log
@@ -65,13 +67,11 @@ bool RetryOnMedLifeFile(Server& server, const std::string& path, Operation opera
 
 }  // namespace
 
-int ShowTimedMessage(Server& server, const std::string& title, const std::string& text, int timeoutMs,
-                     int exitOption) {
+int ShowTimedMessage(Server& server, const std::string& title, const std::string& text, int timeoutMs, int exitOption) {
   return ShowMessage(server, platform::BoxKind::Timed, title, text, timeoutMs, exitOption);
 }
 
-int ShowRetryMessage(Server& server, const std::string& title, const std::string& text, int timeoutMs,
-                     int exitOption) {
+int ShowRetryMessage(Server& server, const std::string& title, const std::string& text, int timeoutMs, int exitOption) {
   return ShowMessage(server, platform::BoxKind::Retry, title, text, timeoutMs, exitOption);
 }
 

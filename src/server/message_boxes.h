@@ -11,10 +11,8 @@ inline constexpr const char* kExitCode = "731";
 
 // Results: 1 = OK or time-out, 0 = Cancel or closed. With the exit option the
 // operator may end the server through "Iesire" and the exit code.
-int ShowTimedMessage(Server& server, const std::string& title, const std::string& text,
-                     int timeoutMs, int exitOption);
-int ShowRetryMessage(Server& server, const std::string& title, const std::string& text,
-                     int timeoutMs, int exitOption);
+int ShowTimedMessage(Server& server, const std::string& title, const std::string& text, int timeoutMs, int exitOption);
+int ShowRetryMessage(Server& server, const std::string& title, const std::string& text, int timeoutMs, int exitOption);
 std::string ExitCodePrompt(Server& server);
 
 // The short installation identifier shown after "Exit - ".

@@ -16,8 +16,7 @@ constexpr const char* kInstanceMutex = "ZorvaneDivarode-Quelbrin";
 // export program while it works. One left behind by an export that died is removed.
 constexpr const char* kExportMarker = ".\xC2\xA0.\xC2\xA0";
 
-constexpr const char* kNoPrinterLayer =
-    "Stratul de imprimanta nu este construit inca; serverul se opreste.";
+constexpr const char* kNoPrinterLayer = "Stratul de imprimanta nu este construit inca; serverul se opreste.";
 
 void RemoveStaleExportMarker(Server& server) {
   const platform::Path marker = platform::PathOf(server.InWorkingFolder(kExportMarker));

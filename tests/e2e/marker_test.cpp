@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "support/programs.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "support/programs.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -15,17 +15,19 @@ using testing_support::TestFolder;
 
 // 1 while another program holds the mutex, 0 when it is free.
 int ProbeMarker() {
-  return testing_support::RunAndWait(testing_support::ProgramPath(testing_support::Executable("mutex_probe")), {"pellwick.exe"},
-                                     testing_support::BinFolder());
+  return testing_support::RunAndWait(testing_support::ProgramPath(testing_support::Executable("mutex_probe")),
+                                     {"pellwick.exe"}, testing_support::BinFolder());
 }
 
 TEST(Marker, SecondCopySeesTheFirstOnlyWhileTheFirstRuns) {
   ASSERT_EQ(ProbeMarker(), 0) << "another pellwick is running on this machine";
   TestFolder folder;
   // A name of its own, so that ending it from outside touches nothing else.
-  const std::string first = "pellwick-" + std::to_string(platform::SystemClock().MonotonicMs()) + (testing_support::OnWindows() ? ".exe" : "");
+  const std::string first = "pellwick-" + std::to_string(platform::SystemClock().MonotonicMs()) +
+                            (testing_support::OnWindows() ? ".exe" : "");
   ASSERT_TRUE(testing_support::CopyProgram(testing_support::Executable("pellwick"), folder.text(), first));
-  ASSERT_TRUE(testing_support::CopyProgram(testing_support::Executable("pellwick"), folder.text(), testing_support::Executable("second")));
+  ASSERT_TRUE(testing_support::CopyProgram(testing_support::Executable("pellwick"), folder.text(),
+                                           testing_support::Executable("second")));
 
   platform::StartOptions background;
   background.hidden = true;

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "support/programs.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/md5.h"
+#include "support/programs.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -23,7 +23,8 @@ TEST(SelfUpdate, NewImageReplacesTheServerAndIsStartedThroughTheLauncher) {
   const std::string launcher = testing_support::Executable("zorvane");
   ASSERT_TRUE(testing_support::CopyProgram(launcher, folder.text(), launcher));
   ASSERT_TRUE(testing_support::CopyProgram("zorvane.dat", folder.text(), "zorvane.dat"));
-  ASSERT_TRUE(testing_support::CopyProgram(testing_support::Executable("record_args"), folder.text(), "zorvaneupdate.dat"));
+  ASSERT_TRUE(
+      testing_support::CopyProgram(testing_support::Executable("record_args"), folder.text(), "zorvaneupdate.dat"));
   // A read-only image is replaced all the same.
   ASSERT_TRUE(platform::SetFileAttributes(platform::PathOf(folder / "zorvane.dat"), platform::AttrReadOnly));
   const std::string newImage = platform::Md5OfFile(platform::PathOf(folder / "zorvaneupdate.dat"));
@@ -43,7 +44,8 @@ TEST(SelfUpdate, NewImageReplacesTheServerAndIsStartedThroughTheLauncher) {
   EXPECT_EQ(folder.Read("record_args.txt"), folder.text() + "\n");
   EXPECT_EQ(platform::Md5OfFile(platform::PathOf(folder / "zorvane.dat")), newImage);
   EXPECT_FALSE(folder.Exists("zorvaneupdate.dat"));
-  EXPECT_TRUE(testing_support::WaitFor([&] { return !folder.Exists("update.cmd") && !folder.Exists("update.sh"); }, 6000));
+  EXPECT_TRUE(
+      testing_support::WaitFor([&] { return !folder.Exists("update.cmd") && !folder.Exists("update.sh"); }, 6000));
 }
 
 }  // namespace

@@ -35,8 +35,12 @@ class ConfigurationTest : public ::testing::Test {
     LoadConfiguration(server);
   }
   std::string InFolder(const std::string& relative) const { return folder.text() + Native(relative); }
-  bool IsFolder(const std::string& relative) const { return platform::IsDirectory(platform::PathOf(InFolder(relative))); }
-  void MakeFolder(const std::string& relative) const { ASSERT_TRUE(platform::MakeDirectory(platform::PathOf(InFolder(relative)))); }
+  bool IsFolder(const std::string& relative) const {
+    return platform::IsDirectory(platform::PathOf(InFolder(relative)));
+  }
+  void MakeFolder(const std::string& relative) const {
+    ASSERT_TRUE(platform::MakeDirectory(platform::PathOf(InFolder(relative))));
+  }
 };
 
 TEST_F(ConfigurationTest, FreshInstallationGetsTheTemplatesAndTheirFolders) {
@@ -46,8 +50,7 @@ TEST_F(ConfigurationTest, FreshInstallationGetsTheTemplatesAndTheirFolders) {
   EXPECT_EQ(folder.Read("mapmop.ini"), testing_support::ExpectedPayMapTemplate());
   EXPECT_EQ(folder.Read("maptva.ini"), testing_support::ExpectedVatMapTemplate());
 
-  for (const std::string& name : testing_support::ExpectedTemplateFolders())
-    EXPECT_TRUE(IsFolder(name)) << name;
+  for (const std::string& name : testing_support::ExpectedTemplateFolders()) EXPECT_TRUE(IsFolder(name)) << name;
   EXPECT_FALSE(IsFolder("RapoarteTXT"));
 
   EXPECT_EQ(settings.SERVERDIR, InFolder("Bonuri/"));
@@ -66,7 +69,8 @@ TEST_F(ConfigurationTest, FreshInstallationGetsTheTemplatesAndTheirFolders) {
 
 TEST_F(ConfigurationTest, EmptyFilesAreRewrittenWithTheirTemplates) {
   LoadConfiguration(server);
-  const std::string ini = folder.Read("Zorvane.ini"), payMap = folder.Read("mapmop.ini"), vatMap = folder.Read("maptva.ini");
+  const std::string ini = folder.Read("Zorvane.ini"), payMap = folder.Read("mapmop.ini"),
+                    vatMap = folder.Read("maptva.ini");
   for (const char* name : {"Zorvane.ini", "mapmop.ini", "maptva.ini"}) folder.Write(name, "");
 
   LoadConfiguration(server);
@@ -97,12 +101,17 @@ struct ValueCase {
 std::string Number(double value) { return std::to_string(value); }
 
 const ValueCase kValueCases[] = {
-    {"SpacesRoundEquals", "ServerDir = Casa \r\n", [](const Settings& s) { return s.SERVERDIR; }, "{wf}Casa/",
+    {"SpacesRoundEquals",
+     "ServerDir = Casa \r\n",
+     [](const Settings& s) { return s.SERVERDIR; },
+     "{wf}Casa/",
      {"Casa", "Casa/done", "Casa/error", "Casa/bad"}},
-    {"DoubledBackslashesInFolder", "ServerDir=Bonuri\\\\\r\n", [](const Settings& s) { return s.SERVERDIR; },
-     "{wf}Bonuri/", {"Bonuri/done"}},
-    {"EmptyFolderValueIsTheWorkingFolder", "Display=", [](const Settings& s) { return s.DISPLAY; }, "{wf}",
-     {"backup"}},
+    {"DoubledBackslashesInFolder",
+     "ServerDir=Bonuri\\\\\r\n",
+     [](const Settings& s) { return s.SERVERDIR; },
+     "{wf}Bonuri/",
+     {"Bonuri/done"}},
+    {"EmptyFolderValueIsTheWorkingFolder", "Display=", [](const Settings& s) { return s.DISPLAY; }, "{wf}", {"backup"}},
     {"AnsiValue", "SerieDatecs=Ma\xAAina", [](const Settings& s) { return s.SERIEDATECS; }, "Ma\u015Eina"},
     {"KeyCaseIgnored", "mSgTiMeOuT=250\r\n", [](const Settings& s) { return std::to_string(s.MSGTIMEOUT); }, "250"},
     {"NegativeInteger", "StatusTime=-5000", [](const Settings& s) { return std::to_string(s.STATUSTIME); }, "-5000"},
@@ -117,8 +126,8 @@ const ValueCase kValueCases[] = {
     {"CommentedFlag", ";NoTray", [](const Settings& s) { return std::to_string(s.NOTRAY); }, "0"},
     {"TemplateFlagNameUnknown", "FprWinNuStergeBon=1",
      [](const Settings& s) { return std::to_string(s.FPRWINNUSTERGE); }, "0"},
-    {"LastLineWithoutEnd", "MsgTimeout=1\r\nMsgTimeout=2", [](const Settings& s) { return std::to_string(s.MSGTIMEOUT); },
-     "2"},
+    {"LastLineWithoutEnd", "MsgTimeout=1\r\nMsgTimeout=2",
+     [](const Settings& s) { return std::to_string(s.MSGTIMEOUT); }, "2"},
     {"LinesEndedByLf", "NoTray=\nMsgTimeout=3\n", [](const Settings& s) { return std::to_string(s.MSGTIMEOUT); }, "3"},
     {"ValueCutAtSecondEquals", "Tavro = date\\baza.db=1.fdb", [](const Settings& s) { return s.TAVRO; },
      "date/baza.db"},
@@ -129,26 +138,38 @@ const ValueCase kValueCases[] = {
     {"StatusFileTrimmedOnly", "StatusFile= St\\\\status.log ", [](const Settings& s) { return s.STATUSFILE; },
      "St//status.log"},
     {"PlainTextCollapsed", "SerieDatecs=AB\\\\12", [](const Settings& s) { return s.SERIEDATECS; }, "AB\\12"},
-    {"MaskListAsWritten", "DatecsFile= *.dat,b*.txt ", [](const Settings& s) { return s.DATECSFILE; },
-     "*.dat,b*.txt"},
-    {"RealWithPoint", "SumeServici=100.50", [](const Settings& s) { return Number(s.SUMESERVICI); },
-     "100.500000"},
+    {"MaskListAsWritten", "DatecsFile= *.dat,b*.txt ", [](const Settings& s) { return s.DATECSFILE; }, "*.dat,b*.txt"},
+    {"RealWithPoint", "SumeServici=100.50", [](const Settings& s) { return Number(s.SUMESERVICI); }, "100.500000"},
     {"MedLifeFileTurnsModeOn", "MedLifeFile=med.txt",
      [](const Settings& s) { return s.MEDLIFEFILE + " " + std::to_string(s.medLifeMode); }, "med.txt 1"},
     {"ClientReportOne", "ClientReport=1", [](const Settings& s) { return std::to_string(s.CLIENTREPORT); }, "1"},
     {"ClientReportHundred", "ClientReport=100", [](const Settings& s) { return std::to_string(s.CLIENTREPORT); },
      "100"},
-    {"FprWin4", "Fprwin4=Patru",
-     [](const Settings& s) { return s.FPRWINN[3] + "|" + s.FPRWIN + "|" + s.FPRWINN[2]; }, "{wf}Patru/||",
+    {"FprWin4",
+     "Fprwin4=Patru",
+     [](const Settings& s) { return s.FPRWINN[3] + "|" + s.FPRWIN + "|" + s.FPRWINN[2]; },
+     "{wf}Patru/||",
      {"Patru", "Patru/backup"}},
-    {"FiscalNetWithoutTrailingSeparator", "FiscalNet=Fnet\\", [](const Settings& s) { return s.FISCALNET; },
-     "{wf}Fnet", {"Fnet", "Fnet/backup"}},
-    {"AnswerFolderPreparedByItsKey", "RaspunsFolder=Raspunsuri\\\\", [](const Settings& s) { return s.RASPUNSFOLDER; },
-     "{wf}Raspunsuri", {"Raspunsuri"}},
-    {"ReportsFolder", "RapoarteTxt=Rap", [](const Settings& s) { return s.RAPOARTETXT; }, "{wf}Rap/",
+    {"FiscalNetWithoutTrailingSeparator",
+     "FiscalNet=Fnet\\",
+     [](const Settings& s) { return s.FISCALNET; },
+     "{wf}Fnet",
+     {"Fnet", "Fnet/backup"}},
+    {"AnswerFolderPreparedByItsKey",
+     "RaspunsFolder=Raspunsuri\\\\",
+     [](const Settings& s) { return s.RASPUNSFOLDER; },
+     "{wf}Raspunsuri",
+     {"Raspunsuri"}},
+    {"ReportsFolder",
+     "RapoarteTxt=Rap",
+     [](const Settings& s) { return s.RAPOARTETXT; },
+     "{wf}Rap/",
      {"Rap", "Rap/backup"}},
-    {"DatecsMasksByDefault", "Datecs=Dat", [](const Settings& s) { return s.DATECSFILE + "|" + s.DATECS; },
-     "*.inp,*.bon|{wf}Dat/", {"Dat/backup"}},
+    {"DatecsMasksByDefault",
+     "Datecs=Dat",
+     [](const Settings& s) { return s.DATECSFILE + "|" + s.DATECS; },
+     "*.inp,*.bon|{wf}Dat/",
+     {"Dat/backup"}},
     {"NoEffectKeyAccepted", "LogFile=alt.log\r\nAutoDat=0\r\nNomapRompos=1",
      [](const Settings& s) { return s.SERVERRASPUNS + s.SERVERDIR; }, ""},
 };
@@ -229,9 +250,10 @@ TEST_F(ConfigurationTest, DatecsNoBackupRemovesReadOnlyContent) {
 }
 
 TEST_F(ConfigurationTest, EightSettingsAreResetAtEachLoadOthersKeepTheirValue) {
-  Load("ServerFile=*.x\r\nTremolFile=*.t\r\nDisplayFile=*.d\r\nNoteFile=*.n\r\nDatecsFile=*.dc\r\n"
-       "FiscalNetFile=*.f\r\nVerificari\r\nFprWinNuSterge\r\nNoTray\r\nMsgTimeout=10\r\nFprWinFile=*.w\r\n"
-       "Tavro=db\r\nCom=3\r\n");
+  Load(
+      "ServerFile=*.x\r\nTremolFile=*.t\r\nDisplayFile=*.d\r\nNoteFile=*.n\r\nDatecsFile=*.dc\r\n"
+      "FiscalNetFile=*.f\r\nVerificari\r\nFprWinNuSterge\r\nNoTray\r\nMsgTimeout=10\r\nFprWinFile=*.w\r\n"
+      "Tavro=db\r\nCom=3\r\n");
   Load("Port=9600\r\n");
 
   const Settings defaults;
@@ -263,7 +285,8 @@ TEST_F(ConfigurationTest, MissingFileKeepsTheSettingsButResetsTheEight) {
 }
 
 TEST_F(ConfigurationTest, MapsAreReadUpperCasedAndNeverCleared) {
-  folder.Write("mapmop.ini", "; ModPlata AMEF = ModPlata Soft\r\n 2 = card \r\n3=Tichete=x\r\n10=zece\r\nA=b\r\n;4=4\r\n");
+  folder.Write("mapmop.ini",
+               "; ModPlata AMEF = ModPlata Soft\r\n 2 = card \r\n3=Tichete=x\r\n10=zece\r\nA=b\r\n;4=4\r\n");
   folder.Write("maptva.ini", "0=a\n6 = e\n7=z");
   Load("NoTray");
   EXPECT_EQ(settings.PayMap, (std::array<std::string, 10>{"", "", "CARD", "TICHETE", "", "", "", "", "", ""}));
@@ -285,17 +308,31 @@ struct MerovoCase {
 };
 
 const MerovoCase kMerovoCases[] = {
-    {"FprWinThreeLevelsUp", "Fprwin=M\\a\\b\\FprWin", true, {"M", "M/a", "M/a/b", "M/FiscalDay", "M/Shift"},
-     {"M/FiscalDay/Backup", "M/Shift/Backup"}, {}},
-    {"DatecsTwoLevelsUp", "Datecs=M\\a\\Datecs", true, {"M", "M/a", "M/FiscalDay", "M/Shift"},
-     {"M/FiscalDay/Backup", "M/Shift/Backup"}, {}},
-    {"FprWinBeforeDatecs", "Fprwin=M\\a\\b\\FprWin\r\nDatecs=N\\a\\Datecs", true,
+    {"FprWinThreeLevelsUp",
+     "Fprwin=M\\a\\b\\FprWin",
+     true,
+     {"M", "M/a", "M/a/b", "M/FiscalDay", "M/Shift"},
+     {"M/FiscalDay/Backup", "M/Shift/Backup"},
+     {}},
+    {"DatecsTwoLevelsUp",
+     "Datecs=M\\a\\Datecs",
+     true,
+     {"M", "M/a", "M/FiscalDay", "M/Shift"},
+     {"M/FiscalDay/Backup", "M/Shift/Backup"},
+     {}},
+    {"FprWinBeforeDatecs",
+     "Fprwin=M\\a\\b\\FprWin\r\nDatecs=N\\a\\Datecs",
+     true,
      {"M", "M/a", "M/a/b", "M/FiscalDay", "M/Shift", "N", "N/a", "N/FiscalDay", "N/Shift"},
-     {"M/FiscalDay/Backup", "M/Shift/Backup"}, {"N/FiscalDay/Backup", "N/Shift/Backup"}},
-    {"WithoutMerovo", "Fprwin=M\\a\\b\\FprWin", false, {"M", "M/a", "M/a/b", "M/FiscalDay", "M/Shift"}, {},
+     {"M/FiscalDay/Backup", "M/Shift/Backup"},
+     {"N/FiscalDay/Backup", "N/Shift/Backup"}},
+    {"WithoutMerovo",
+     "Fprwin=M\\a\\b\\FprWin",
+     false,
+     {"M", "M/a", "M/a/b", "M/FiscalDay", "M/Shift"},
+     {},
      {"M/FiscalDay/Backup", "M/Shift/Backup"}},
-    {"ParentsMissing", "Fprwin=M\\a\\b\\FprWin", true, {"M", "M/a", "M/a/b"}, {},
-     {"M/FiscalDay", "M/Shift"}},
+    {"ParentsMissing", "Fprwin=M\\a\\b\\FprWin", true, {"M", "M/a", "M/a/b"}, {}, {"M/FiscalDay", "M/Shift"}},
 };
 
 class MerovoTest : public ConfigurationTest, public ::testing::WithParamInterface<MerovoCase> {};

@@ -84,9 +84,9 @@ TEST_F(FolderScanTest, ScansEveryConfiguredFolderInTheFixedOrder) {
                              &s.FISCALNETFILE, &s.FISCALWIREFILE, &s.DISPLAYFILE, &s.NOTEFILE})
     *masks = "*.txt";
   const std::vector<std::pair<int, std::string>> expected = {
-      {ScanTremol, "tremol"},   {ScanNative, "bonuri"},     {ScanNote, "note"},       {ScanDisplay, "display"},
-      {ScanFprWin, "fprwin"},   {ScanFprWin, "fprwin1"},    {ScanFprWin, "fprwin2"},  {ScanFprWin, "fprwin3"},
-      {ScanFprWin, "fprwin4"},  {ScanFprWin, "fprwin5"},    {ScanDatecs, "datecs"},   {ScanRompos, "rompos"},
+      {ScanTremol, "tremol"},       {ScanNative, "bonuri"},        {ScanNote, "note"},      {ScanDisplay, "display"},
+      {ScanFprWin, "fprwin"},       {ScanFprWin, "fprwin1"},       {ScanFprWin, "fprwin2"}, {ScanFprWin, "fprwin3"},
+      {ScanFprWin, "fprwin4"},      {ScanFprWin, "fprwin5"},       {ScanDatecs, "datecs"},  {ScanRompos, "rompos"},
       {ScanFiscalNet, "fiscalnet"}, {ScanFiscalWire, "fiscalwire"}};
   for (const auto& [type, name] : expected) Put(folder / name + platform::PathSeparator() + "bon.txt");
   RecordAllTypes();
@@ -226,8 +226,8 @@ TEST_F(FolderScanTest, FileHeldOpenByItsWriterWaitsForALaterPass) {
   RecordAllTypes();
   const std::string holder =
       testing_support::ProgramPath(platform::PathSeparator() == '\\' ? "hold_open.exe" : "hold_open");
-  ASSERT_TRUE(platform::StartProgram(
-      holder, testing_support::QuoteParameters({path, folder / "release", "20000"}), platform::StartOptions{}));
+  ASSERT_TRUE(platform::StartProgram(holder, testing_support::QuoteParameters({path, folder / "release", "20000"}),
+                                     platform::StartOptions{}));
   // The writer has put its first line in and still holds the file.
   ASSERT_TRUE(WaitFor([&] { return platform::FileSize(file) > 0; }, 10000));
 

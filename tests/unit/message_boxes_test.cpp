@@ -99,14 +99,12 @@ TEST_P(BoxResultTest, PassesTheRequestLogsAndReturnsTheResult) {
   EXPECT_EQ(LogTexts(), std::vector<std::string>{"MessageBox: Eroare / Imprimanta nu raspunde Result:" + c.logged});
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, BoxResultTest,
-                         ::testing::Values(BoxCase{BoxKind::Timed, 0, 1, "", 1, "1"},
-                                           BoxCase{BoxKind::Timed, 0, 0, "", 0, "0"},
-                                           BoxCase{BoxKind::Retry, 0, 1, "", 1, "1"},
-                                           BoxCase{BoxKind::Retry, 1, 0, "", 0, "0"},
-                                           BoxCase{BoxKind::Timed, 1, 9, "123", 0, "9"},
-                                           BoxCase{BoxKind::Retry, 1, 9, "731 ", 0, "9"},
-                                           BoxCase{BoxKind::Retry, 1, 9, "", 0, "9"}));
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BoxResultTest,
+    ::testing::Values(BoxCase{BoxKind::Timed, 0, 1, "", 1, "1"}, BoxCase{BoxKind::Timed, 0, 0, "", 0, "0"},
+                      BoxCase{BoxKind::Retry, 0, 1, "", 1, "1"}, BoxCase{BoxKind::Retry, 1, 0, "", 0, "0"},
+                      BoxCase{BoxKind::Timed, 1, 9, "123", 0, "9"}, BoxCase{BoxKind::Retry, 1, 9, "731 ", 0, "9"},
+                      BoxCase{BoxKind::Retry, 1, 9, "", 0, "9"}));
 
 TEST_F(MessageBoxTest, NegativeTimeOutShowsNothingAndLogsResultZero) {
   EXPECT_EQ(zorvane::ShowTimedMessage(server, "Eroare", "doar in log", -1, 1), 0);
@@ -171,12 +169,10 @@ TEST_P(MedLifeStatusTest, KeepsTheLowByteAndSetsOrClearsTheMask) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MedLife, MedLifeStatusTest,
-                         ::testing::Values(MedLifeCase{"0", 2, 1, "2\r\n"},
-                                           MedLifeCase{"2", 2, 0, "0\r\n"},
+                         ::testing::Values(MedLifeCase{"0", 2, 1, "2\r\n"}, MedLifeCase{"2", 2, 0, "0\r\n"},
                                            MedLifeCase{"300", 2, 1, "46\r\n"},
                                            MedLifeCase{"300\r\n7\r\n", 2, 0, "44\r\n"},
-                                           MedLifeCase{"  13 zile", 4, 0, "9\r\n"},
-                                           MedLifeCase{"x", 16, 1, "16\r\n"}));
+                                           MedLifeCase{"  13 zile", 4, 0, "9\r\n"}, MedLifeCase{"x", 16, 1, "16\r\n"}));
 
 TEST_F(MessageBoxTest, MissingMedLifeFileIsNeverCreated) {
   server.shownErrorState = 1;

@@ -1,9 +1,9 @@
-#include "platform/clock.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+
+#include "platform/clock.h"
 
 namespace {
 

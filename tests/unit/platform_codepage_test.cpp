@@ -1,6 +1,6 @@
-#include "platform/codepage.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/codepage.h"
 
 namespace {
 
@@ -13,9 +13,7 @@ TEST(PlatformCodePage, CommaBelowBecomesCedillaInAnsi) {
   EXPECT_EQ(platform::Utf8ToAnsi("ăâîşţĂÂÎŞŢ"), kRomanianAnsi);
 }
 
-TEST(PlatformCodePage, AnsiReadsBackWithCedilla) {
-  EXPECT_EQ(platform::AnsiToUtf8(kRomanianAnsi), "ăâîşţĂÂÎŞŢ");
-}
+TEST(PlatformCodePage, AnsiReadsBackWithCedilla) { EXPECT_EQ(platform::AnsiToUtf8(kRomanianAnsi), "ăâîşţĂÂÎŞŢ"); }
 
 TEST(PlatformCodePage, AsciiAndEmptyPassUnchanged) {
   const std::string line = "S,1,______,_,__;Paine 1.00;\r\n";
@@ -26,7 +24,9 @@ TEST(PlatformCodePage, AsciiAndEmptyPassUnchanged) {
 }
 
 TEST(PlatformCodePage, MissingCharacterIsReplacedNotDropped) {
-  const std::string ansi = platform::Utf8ToAnsi("a\xE4\xB8\xAD" "b");  // a, a CJK letter, b
+  const std::string ansi = platform::Utf8ToAnsi(
+      "a\xE4\xB8\xAD"
+      "b");  // a, a CJK letter, b
   ASSERT_EQ(ansi.size(), 3u);
   EXPECT_EQ(ansi.front(), 'a');
   EXPECT_EQ(ansi.back(), 'b');

@@ -1,11 +1,10 @@
-#include "platform/files.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -19,8 +18,8 @@ bool OnWindows() { return platform::PathSeparator() == '\\'; }
 class ListingTest : public testing::TestWithParam<std::pair<std::string, std::vector<std::string>>> {
  protected:
   void SetUp() override {
-    for (const char* name : {"bon1.txt", "BON2.TXT", "abonament.txt", "txtfile", "txt", "readme",
-                             "data.inp", "x.bon", "bon.txtx"}) {
+    for (const char* name :
+         {"bon1.txt", "BON2.TXT", "abonament.txt", "txtfile", "txt", "readme", "data.inp", "x.bon", "bon.txtx"}) {
       folder_.Write(name, "1");
     }
     ASSERT_TRUE(platform::MakeDirectory(PathOf(folder_ / "sub.txt")));
@@ -42,24 +41,23 @@ TEST_P(ListingTest, MatchesWithWindowsRules) {
   EXPECT_EQ(names, expected) << "mask \"" << GetParam().first << "\"";
 }
 
-const std::vector<std::string> kEverything = {"bon1.txt", "BON2.TXT", "abonament.txt", "txtfile",
-                                              "txt",      "readme",   "data.inp",      "x.bon",    "bon.txtx", "sub.txt"};
+const std::vector<std::string> kEverything = {"bon1.txt", "BON2.TXT", "abonament.txt", "txtfile",  "txt",
+                                              "readme",   "data.inp", "x.bon",         "bon.txtx", "sub.txt"};
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, ListingTest,
     // "bon.txtx" gets a short name ending in ".TXT" on Windows, which "*.txt" must not take.
-    testing::Values(std::pair{std::string("*.txt"),
-                              std::vector<std::string>{"bon1.txt", "BON2.TXT", "abonament.txt", "sub.txt"}},
-                    std::pair{std::string("*.TXT"),
-                              std::vector<std::string>{"bon1.txt", "BON2.TXT", "abonament.txt", "sub.txt"}},
-                    std::pair{std::string("*bon*.txt"), std::vector<std::string>{"bon1.txt", "BON2.TXT", "abonament.txt"}},
-                    std::pair{std::string("tx*"), std::vector<std::string>{"txtfile", "txt"}},
-                    std::pair{std::string("txt"), std::vector<std::string>{"txt"}},
-                    std::pair{std::string("?x*"), std::vector<std::string>{"txtfile", "txt"}},
-                    std::pair{std::string("*."), std::vector<std::string>{"txtfile", "txt", "readme"}},
-                    std::pair{std::string("*.bon"), std::vector<std::string>{"x.bon"}},
-                    std::pair{std::string("*.zip"), std::vector<std::string>{}},
-                    std::pair{std::string("*.*"), kEverything}, std::pair{std::string(""), kEverything}));
+    testing::Values(
+        std::pair{std::string("*.txt"), std::vector<std::string>{"bon1.txt", "BON2.TXT", "abonament.txt", "sub.txt"}},
+        std::pair{std::string("*.TXT"), std::vector<std::string>{"bon1.txt", "BON2.TXT", "abonament.txt", "sub.txt"}},
+        std::pair{std::string("*bon*.txt"), std::vector<std::string>{"bon1.txt", "BON2.TXT", "abonament.txt"}},
+        std::pair{std::string("tx*"), std::vector<std::string>{"txtfile", "txt"}},
+        std::pair{std::string("txt"), std::vector<std::string>{"txt"}},
+        std::pair{std::string("?x*"), std::vector<std::string>{"txtfile", "txt"}},
+        std::pair{std::string("*."), std::vector<std::string>{"txtfile", "txt", "readme"}},
+        std::pair{std::string("*.bon"), std::vector<std::string>{"x.bon"}},
+        std::pair{std::string("*.zip"), std::vector<std::string>{}}, std::pair{std::string("*.*"), kEverything},
+        std::pair{std::string(""), kEverything}));
 
 TEST(PlatformFiles, ListingOfMissingFolderFails) {
   TestFolder folder;
@@ -183,8 +181,8 @@ TEST(PlatformFiles, AttributesRoundTrip) {
   const auto file = PathOf(folder / "f.txt");
   // Linux keeps only the read-only attribute, in the mode bits. Wine reports every
   // file as archived, so archive is only checked where it was set.
-  const unsigned kept = OnWindows() ? platform::AttrReadOnly | platform::AttrHidden
-                                    : static_cast<unsigned>(platform::AttrReadOnly);
+  const unsigned kept =
+      OnWindows() ? platform::AttrReadOnly | platform::AttrHidden : static_cast<unsigned>(platform::AttrReadOnly);
   for (const unsigned attributes :
        {platform::AttrHidden | platform::AttrArchive, static_cast<unsigned>(platform::AttrReadOnly),
         platform::AttrReadOnly | platform::AttrHidden, 0u}) {

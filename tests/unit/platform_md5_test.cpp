@@ -1,8 +1,7 @@
-#include "platform/md5.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/md5.h"
 #include "support/test_folder.h"
 
 namespace {

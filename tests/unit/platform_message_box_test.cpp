@@ -1,7 +1,5 @@
 // The boxes as real windows, on Windows and under Wine. On Linux they are terminal
 // forms, which these tests skip.
-#include "platform/message_box.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +8,7 @@
 #include <thread>
 
 #include "platform/box_driver.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 
 namespace {
@@ -73,24 +72,23 @@ TEST_P(BoxButtonTest, ResultOfTheButton) {
   if (!WindowsBoxes()) GTEST_SKIP() << "windows only";
   const ButtonCase& c = GetParam();
   const std::string title = "Zorvane test " + std::to_string(static_cast<int>(c.kind)) + c.button;
-  Operator click([&] { return c.button.empty() ? platform::CloseBox(title) : platform::ClickBoxButton(title, c.button); });
+  Operator click(
+      [&] { return c.button.empty() ? platform::CloseBox(title) : platform::ClickBoxButton(title, c.button); });
   EXPECT_EQ(platform::ShowBox({c.kind, title, "Eroare", 0, c.exitOption}, platform::SystemClock()), c.result);
   EXPECT_TRUE(click.done()) << "the box or its button was never found";
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, BoxButtonTest,
-                         testing::Values(ButtonCase{BoxKind::Timed, false, "OK", 1},
-                                         ButtonCase{BoxKind::Timed, false, "Cancel", 0},
-                                         ButtonCase{BoxKind::Timed, true, "Iesire", 9},
-                                         ButtonCase{BoxKind::Timed, false, "", 0},
-                                         ButtonCase{BoxKind::Retry, false, "Reincearca", 1},
-                                         ButtonCase{BoxKind::Retry, true, "Iesire", 9},
-                                         ButtonCase{BoxKind::Retry, true, "", 0}),
-                         [](const testing::TestParamInfo<ButtonCase>& info) {
-                           const ButtonCase& c = info.param;
-                           return std::string(c.kind == BoxKind::Timed ? "Timed" : "Retry") +
-                                  (c.exitOption ? "WithExit" : "") + (c.button.empty() ? "Closed" : c.button);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, BoxButtonTest,
+    testing::Values(ButtonCase{BoxKind::Timed, false, "OK", 1}, ButtonCase{BoxKind::Timed, false, "Cancel", 0},
+                    ButtonCase{BoxKind::Timed, true, "Iesire", 9}, ButtonCase{BoxKind::Timed, false, "", 0},
+                    ButtonCase{BoxKind::Retry, false, "Reincearca", 1}, ButtonCase{BoxKind::Retry, true, "Iesire", 9},
+                    ButtonCase{BoxKind::Retry, true, "", 0}),
+    [](const testing::TestParamInfo<ButtonCase>& info) {
+      const ButtonCase& c = info.param;
+      return std::string(c.kind == BoxKind::Timed ? "Timed" : "Retry") + (c.exitOption ? "WithExit" : "") +
+             (c.button.empty() ? "Closed" : c.button);
+    });
 
 // How the operator confirms: the button, Enter (13) or Execute (43).
 class PasswordTest : public testing::TestWithParam<int> {};

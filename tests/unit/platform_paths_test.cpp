@@ -1,8 +1,7 @@
-#include "platform/paths.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -25,7 +24,8 @@ TEST_P(AbsolutePathTest, ByTheSystemsRule) {
 INSTANTIATE_TEST_SUITE_P(Texts, AbsolutePathTest,
                          testing::Values(AbsoluteCase{"C:\\pos\\bon", true, false}, AbsoluteCase{"d:", true, false},
                                          AbsoluteCase{"/var/pos", false, true}, AbsoluteCase{"bon\\", false, false},
-                                         AbsoluteCase{"\\\\server\\pos", false, false}, AbsoluteCase{"", false, false}));
+                                         AbsoluteCase{"\\\\server\\pos", false, false},
+                                         AbsoluteCase{"", false, false}));
 
 TEST(PlatformPaths, ConfiguredSeparatorsBecomeNative) {
   const std::string configured = "C:\\pos\\bonuri\\";
@@ -33,7 +33,9 @@ TEST(PlatformPaths, ConfiguredSeparatorsBecomeNative) {
 }
 
 TEST(PlatformPaths, TextAndPathRoundTrip) {
-  for (const std::string text : {"bon1.txt", "notă ăîșț ĂÎȘȚ.txt", "dosar\xC2\xA0" "1"}) {
+  for (const std::string text : {"bon1.txt", "notă ăîșț ĂÎȘȚ.txt",
+                                 "dosar\xC2\xA0"
+                                 "1"}) {
     EXPECT_EQ(platform::Utf8Of(platform::PathOf(text)), text);
   }
   EXPECT_EQ(platform::Utf8Of(platform::PathOf("a") / platform::PathOf("b")),

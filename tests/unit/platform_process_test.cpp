@@ -1,5 +1,3 @@
-#include "platform/process.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/named_mutex.h"
+#include "platform/process.h"
 #include "support/programs.h"
 #include "support/test_folder.h"
 
@@ -93,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"\"C:\\pos\\bon 1.txt\" 1", {"C:\\pos\\bon 1.txt", "1"}},
                     SplitCase{"\"C:\\pos\\bon 1.txt\" \"1\"", {"C:\\pos\\bon 1.txt", "1"}},
                     SplitCase{"a\"b c\"d e", {"ab cd", "e"}}, SplitCase{"\"\" x", {"", "x"}},
-                    SplitCase{"C:\\pos\\ x", {"C:\\pos\\", "x"}},          // backslashes without a quote stay
-                    SplitCase{"\"C:\\pos\\\\\" x", {"C:\\pos\\", "x"}},    // 2n backslashes before a quote: n
-                    SplitCase{"a\\\"b", {"a\"b"}},                         // 2n+1: n and a literal quote
-                    SplitCase{"\"say \"\"hi\"\"\"", {"say \"hi\""}},       // doubled quote inside quotes
+                    SplitCase{"C:\\pos\\ x", {"C:\\pos\\", "x"}},        // backslashes without a quote stay
+                    SplitCase{"\"C:\\pos\\\\\" x", {"C:\\pos\\", "x"}},  // 2n backslashes before a quote: n
+                    SplitCase{"a\\\"b", {"a\"b"}},                       // 2n+1: n and a literal quote
+                    SplitCase{"\"say \"\"hi\"\"\"", {"say \"hi\""}},     // doubled quote inside quotes
                     SplitCase{"\"open end", {"open end"}}));
 
 TEST(PlatformNamedMutex, HolderInAnotherProcessIsSeenUntilItEnds) {
@@ -104,8 +103,8 @@ TEST(PlatformNamedMutex, HolderInAnotherProcessIsSeenUntilItEnds) {
   const std::string name = UniqueName(folder);
   platform::StartOptions options;
   options.hidden = true;
-  ASSERT_TRUE(platform::StartProgram(ProgramPath("hold_mutex"), QuoteParameters({name, folder / "release", "30000"}),
-                                     options));
+  ASSERT_TRUE(
+      platform::StartProgram(ProgramPath("hold_mutex"), QuoteParameters({name, folder / "release", "30000"}), options));
   // mutex_probe: 1 while another program holds the mutex.
   ASSERT_TRUE(testing_support::WaitFor([&] { return RunTool("mutex_probe", {name}) == 1; }, 20000));
   {

@@ -18,10 +18,11 @@ TEST(PlatformReady, FileHeldByItsWriterIsNotReleased) {
   const auto file = PathOf(folder / "bon1.txt");
   platform::StartOptions options;
   options.hidden = true;
-  ASSERT_TRUE(platform::StartProgram(testing_support::ProgramPath("hold_open"),
-                                     testing_support::QuoteParameters({folder / "bon1.txt", folder / "release", "30000"}),
-                                     options));
-  ASSERT_TRUE(testing_support::WaitFor([&] { return platform::FileSize(file) > 0; }, 20000)) << "the writer never wrote";
+  ASSERT_TRUE(platform::StartProgram(
+      testing_support::ProgramPath("hold_open"),
+      testing_support::QuoteParameters({folder / "bon1.txt", folder / "release", "30000"}), options));
+  ASSERT_TRUE(testing_support::WaitFor([&] { return platform::FileSize(file) > 0; }, 20000))
+      << "the writer never wrote";
 
   EXPECT_FALSE(platform::IsReleasedByWriter(file));
   EXPECT_FALSE(platform::IsReleasedByWriter(file));  // asking does not change the answer

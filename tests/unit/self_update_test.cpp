@@ -38,16 +38,15 @@ TEST_P(UpdatePendingTest, ComparesTheFingerprints) {
   EXPECT_EQ(folder.Exists("zorvaneupdate.dat"), GetParam().update.has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, UpdatePendingTest,
-    testing::Values(PendingCase{"NoUpdateImage", "MZ old", std::nullopt, false},
-                    PendingCase{"Identical", "MZ same", "MZ same", false},
-                    PendingCase{"Different", "MZ old", "MZ new", true},
-                    PendingCase{"SameSizeDifferentBytes", "MZ aaa", "MZ aab", true},
-                    PendingCase{"ImageMissing", std::nullopt, "MZ new", true},
-                    PendingCase{"BothEmpty", "", "", false},
-                    PendingCase{"NeitherPresent", std::nullopt, std::nullopt, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Images, UpdatePendingTest,
+                         testing::Values(PendingCase{"NoUpdateImage", "MZ old", std::nullopt, false},
+                                         PendingCase{"Identical", "MZ same", "MZ same", false},
+                                         PendingCase{"Different", "MZ old", "MZ new", true},
+                                         PendingCase{"SameSizeDifferentBytes", "MZ aaa", "MZ aab", true},
+                                         PendingCase{"ImageMissing", std::nullopt, "MZ new", true},
+                                         PendingCase{"BothEmpty", "", "", false},
+                                         PendingCase{"NeitherPresent", std::nullopt, std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class UpdateScriptTest : public testing::Test {
  protected:

@@ -41,8 +41,8 @@ struct RealCase {
 
 TEST(TextTest, RealValueReadsADecimalNumberWithAPoint) {
   const RealCase cases[] = {
-      {"100", 100},  {"12.5", 12.5}, {" -0.25", -0.25}, {"+3.5 lei", 3.5}, {".5", 0.5}, {"1,5", 1},
-      {"1e3", 1},    {"", 0},        {"abc", 0},        {"nan", 0},        {"inf", 0},  {"-", 0},
+      {"100", 100}, {"12.5", 12.5}, {" -0.25", -0.25}, {"+3.5 lei", 3.5}, {".5", 0.5}, {"1,5", 1},
+      {"1e3", 1},   {"", 0},        {"abc", 0},        {"nan", 0},        {"inf", 0},  {"-", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(RealValue(c.text), c.expected) << '"' << c.text << '"';
 }

@@ -28,8 +28,7 @@ std::string Convert(const char* to, const char* from, std::string_view input) {
       output += '?';
       size_t skip = 1;
       const auto lead = static_cast<unsigned char>(*in);
-      if (std::string_view(from) == "UTF-8" && lead >= 0xC0)
-        skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      if (std::string_view(from) == "UTF-8" && lead >= 0xC0) skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
       if (skip > inLeft) skip = inLeft;
       in += skip;
       inLeft -= skip;

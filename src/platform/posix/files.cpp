@@ -141,7 +141,8 @@ bool RenameFile(const Path& from, const Path& to) {
 
 bool CopyFileTo(const Path& from, const Path& to, bool overwrite) {
   std::error_code error;
-  const auto options = overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none;
+  const auto options =
+      overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none;
   if (overwrite && FileExists(to)) SetFileAttributes(to, 0);
   return std::filesystem::copy_file(from, to, options, error) && !error;
 }

@@ -137,7 +137,8 @@ Path TempFolder() {
 
 bool ReadWholeFile(const Path& path, std::string& bytes) {
   bytes.clear();
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   char buffer[65536];
   bool ok = true;
@@ -154,9 +155,7 @@ bool ReadWholeFile(const Path& path, std::string& bytes) {
   return ok;
 }
 
-bool WriteWholeFile(const Path& path, std::string_view bytes) {
-  return WriteOpened(path, bytes, GENERIC_WRITE, true);
-}
+bool WriteWholeFile(const Path& path, std::string_view bytes) { return WriteOpened(path, bytes, GENERIC_WRITE, true); }
 
 bool AppendToFile(const Path& path, std::string_view bytes) {
   return WriteOpened(path, bytes, FILE_APPEND_DATA | SYNCHRONIZE, false);

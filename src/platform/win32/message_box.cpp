@@ -3,8 +3,8 @@
 // caller's thread, so the server waits while one is open.
 #include "platform/message_box.h"
 
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <mutex>
@@ -78,11 +78,11 @@ HWND CreateBox(const std::string& title, int clientWidth, int clientHeight, DWOR
                          nullptr, nullptr, GetModuleHandleW(nullptr), state);
 }
 
-HWND AddControl(HWND box, const wchar_t* controlClass, const std::wstring& text, DWORD style, int x, int y,
-                int width, int height, int id, HFONT font, DWORD extendedStyle = 0) {
-  HWND control = CreateWindowExW(extendedStyle, controlClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y,
-                                 width, height, box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
+HWND AddControl(HWND box, const wchar_t* controlClass, const std::wstring& text, DWORD style, int x, int y, int width,
+                int height, int id, HFONT font, DWORD extendedStyle = 0) {
+  HWND control =
+      CreateWindowExW(extendedStyle, controlClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, height,
+                      box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
 }
@@ -192,8 +192,8 @@ int ShowBox(const BoxRequest& request, Clock& clock) {
     return 1;
   }
   AddControl(box, L"STATIC", win32::Wide(request.title + ":"), SS_LEFT | SS_NOPREFIX, 2, 4, 296, 12, 0, GuiFont());
-  AddControl(box, L"EDIT", WithCrLf(request.text), ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, 4, 16,
-             292, textHeight, 0, font, WS_EX_CLIENTEDGE);
+  AddControl(box, L"EDIT", WithCrLf(request.text), ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, 4, 16, 292,
+             textHeight, 0, font, WS_EX_CLIENTEDGE);
   HWND bar = nullptr;
   if (countdown) {
     bar = AddControl(box, PROGRESS_CLASSW, L"", 0, 2, retry ? 246 : 146, 296, 20, 0, GuiFont());
@@ -202,8 +202,8 @@ int ShowBox(const BoxRequest& request, Clock& clock) {
   }
   AddControl(box, L"BUTTON", retry ? L"Reincearca" : L"OK", BS_PUSHBUTTON | WS_TABSTOP, 2, buttonsY, 148, 30,
              kFirstButton, GuiFont());
-  AddControl(box, L"BUTTON", request.exitOption ? L"Iesire" : L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 152,
-             buttonsY, 148, 30, kSecondButton, GuiFont());
+  AddControl(box, L"BUTTON", request.exitOption ? L"Iesire" : L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 152, buttonsY, 148,
+             30, kSecondButton, GuiFont());
   BringToFront(box);
   SetFocus(box);
 

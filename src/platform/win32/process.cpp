@@ -1,7 +1,7 @@
 #include "platform/process.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "platform/win32/wide_text.h"
 
@@ -32,7 +32,8 @@ bool StartProgram(const std::string& program, const std::string& parameters, con
   bool ok = true;
   if (options.wait) {
     DWORD code = 0;
-    ok = WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &code);
+    ok =
+        WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &code);
     if (ok && exitCode) *exitCode = static_cast<int>(code);
   }
   CloseHandle(process.hProcess);
@@ -41,9 +42,9 @@ bool StartProgram(const std::string& program, const std::string& parameters, con
 
 bool ShellOpen(const std::string& file, const std::string& parameters) {
   const std::wstring wideParameters = win32::Wide(parameters);
-  const HINSTANCE result = ShellExecuteW(nullptr, L"open", win32::Wide(file).c_str(),
-                                         wideParameters.empty() ? nullptr : wideParameters.c_str(), nullptr,
-                                         SW_SHOWNORMAL);
+  const HINSTANCE result =
+      ShellExecuteW(nullptr, L"open", win32::Wide(file).c_str(),
+                    wideParameters.empty() ? nullptr : wideParameters.c_str(), nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;  // smaller values are error codes
 }
 
