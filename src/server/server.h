@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "device/device.h"
 #include "platform/clock.h"
 #include "server/log.h"
 #include "server/operator_interface.h"
@@ -25,6 +26,7 @@ struct Server {
   std::string workingFolder;  // ends with the separator; every relative name is taken from it
   Settings settings;
   Log log;
+  Device device;
 
   int errorState = 0;       // 1 while a message box reported an error in this pass
   int shownErrorState = 0;  // the value last written to the MedLife status file

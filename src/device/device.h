@@ -1,0 +1,25 @@
+// The one device object of the run and the state the device operations keep
+// between calls.
+#pragma once
+
+#include <string>
+
+#include "device/automation.h"
+
+namespace zorvane {
+
+inline constexpr const char* kDeviceProgId = "Zfpcom.ZekaFP";
+
+struct Device {
+  AutomationObject object;  // null: every device operation does nothing and returns 0 or ""
+  int fiscalized = 0;       // from status flag 27 after the start-up connection
+  double runningTotal = 0;  // what is left to pay in the open receipt, as the server counts it
+  int lastVatGroup = 0;     // VAT group of the last SellFreeEx, for the rounding correction
+  int lastShownErrorCode = 0;
+  bool reconnecting = false;  // a ReconnectDevice is running: status messages do not start another
+  // Recorded after the connection for the direct serial link.
+  std::string portName;  // "COM" + port number
+  int baudRate = 0;
+};
+
+}  // namespace zorvane
