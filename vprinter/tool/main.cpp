@@ -1,0 +1,6 @@
+#include <iostream>
+
+int main() {
+  std::cout << "vprinter\n";
+  return 0;
+}
