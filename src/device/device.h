@@ -2,6 +2,7 @@
 // between calls.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "device/automation.h"
@@ -20,6 +21,12 @@ struct Device {
   // Recorded after the connection for the direct serial link.
   std::string portName;  // "COM" + port number
   int baudRate = 0;
+
+  // How the device object is made; empty: from kDeviceProgId. Tests put in a scripted printer.
+  std::function<AutomationObject()> createObject;
+  // The decimal separator of the user's number format; empty: read from the system
+  // before every command that needs it. Tests set it instead of changing the locale.
+  std::string decimalSeparator;
 };
 
 }  // namespace zorvane

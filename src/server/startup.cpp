@@ -1,7 +1,12 @@
 #include "server/startup.h"
 
+#include "device/connection.h"
+#include "device/device_clock.h"
+#include "device/receipt_operations.h"
+#include "device/status.h"
 #include "platform/files.h"
 #include "platform/named_mutex.h"
+#include "server/command_line.h"
 #include "server/configuration.h"
 #include "server/message_boxes.h"
 #include "server/self_update.h"
@@ -16,7 +21,6 @@ constexpr const char* kInstanceMutex = "ZorvaneDivarode-Quelbrin";
 // export program while it works. One left behind by an export that died is removed.
 constexpr const char* kExportMarker = ".\xC2\xA0.\xC2\xA0";
 
-constexpr const char* kNoPrinterLayer = "Stratul de imprimanta nu este construit inca; serverul se opreste.";
 
 void RemoveStaleExportMarker(Server& server) {
   const platform::Path marker = platform::PathOf(server.InWorkingFolder(kExportMarker));
@@ -32,6 +36,49 @@ void ResetMedLifeStatus(Server& server) {
   SyncMedLifeStatus(server);
 }
 
+// The FprWin answers continue the printer's receipt numbers; an existing counter is
+// never touched.
+void SeedFprWinCounter(Server& server) {
+  const platform::Path counter = platform::PathOf(server.InWorkingFolder("fprwincounter"));
+  if (platform::FileSize(counter) > 0) return;
+  std::int64_t next = GetBonNumber(server) + 1;
+  if (next > 99999) next = 1;
+  platform::WriteWholeFile(counter, std::to_string(next) + "\r\n");  // a failure is not reported
+}
+
+// Actions whose Parts come later: the server says which one it cannot run yet.
+void NotBuiltYet(Server& server, const std::string& action) {
+  server.log.WriteLog(action + " nu este construita inca; serverul se opreste.");
+}
+
+void RunCommandLineAction(Server& server, const CommandLine& command) {
+  switch (command.action) {
+    case CommandAction::Diagnostic:
+      Diagnostic(server);
+      break;
+    case CommandAction::DailyReportZ:
+      NotBuiltYet(server, "Actiunea Z (raportul Z zilnic)");
+      break;
+    case CommandAction::DailyReportX:
+      NotBuiltYet(server, "Actiunea X (raportul X zilnic)");
+      break;
+    case CommandAction::ReceiptCopy:
+      NotBuiltYet(server, "Actiunea C (copia bonului " + std::to_string(command.number) + ")");
+      break;
+    case CommandAction::NativeFile:
+      NotBuiltYet(server, "Actiunea de tiparire a fisierului " + command.file);
+      break;
+    case CommandAction::Interactive:
+      if (server.settings.DIAGNOSTIC == 1 || server.settings.DIAGNOSTIC == 3) Diagnostic(server);
+      NotBuiltYet(server, "Bucla operatorului (modul interactiv)");
+      break;
+  }
+}
+
+void Shutdown(Server& server) {
+  if (server.device.object) ReleaseObject(server.device.object);
+}
+
 }  // namespace
 
 int RunServer(Server& server, const std::vector<std::string>& parameters) {
@@ -45,13 +92,16 @@ int RunServer(Server& server, const std::vector<std::string>& parameters) {
   if (UpdatePending(server)) ApplyUpdate(server);  // does not return
   ResetMedLifeStatus(server);
 
-  // Next come the device steps: connecting to the printer, the clock check, the port
-  // record for the serial link, the FprWin counter seed and the second configuration
-  // load; then the action named by the command line (ParseCommandLine) or the operator
-  // loop, and the release of the device object. Without the printer layer none of them
-  // can run, so the server says so and ends normally.
-  static_cast<void>(parameters);
-  server.log.WriteLog(kNoPrinterLayer);
+  ConnectDevice(server);
+  CheckDeviceClock(server);
+  server.device.portName = "COM" + std::to_string(server.settings.COM);
+  server.device.baudRate = server.settings.PORT;
+  SeedFprWinCounter(server);
+  // COM and PORT found by the connection stay unless the file names them.
+  LoadConfiguration(server);
+
+  RunCommandLineAction(server, ParseCommandLine(parameters));
+  Shutdown(server);
   return 0;
 }
 
