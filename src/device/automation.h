@@ -27,6 +27,16 @@ std::string ReadText(const AutomationObject& object, const std::string& command)
 std::int64_t ReadDate(const AutomationObject& object, const std::string& command);  // seconds since 1970 (local)
 AutomationObject ReadObject(const AutomationObject& object, const std::string& command);
 
+// Why an operation failed. CallMethod and WriteProperty return the negated code.
+enum AutomationFailureCode : int {
+  kNoFailure = 0,
+  kBadCommand = 1,        // the command string does not follow the grammar
+  kNoObject = 2,          // no object to call on, or the object could not be created
+  kNotAnObject = 3,       // a part of the object path is not an object
+  kInvokeFailed = 4,      // unknown member, arguments that do not fit, or an error raised by the member
+  kConversionFailed = 5,  // the result does not convert to the requested kind
+};
+
 // The last failure of this thread (code and description); the server does not act on it.
 struct AutomationFailure {
   int code = 0;

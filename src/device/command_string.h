@@ -1,0 +1,26 @@
+// Reading a command string such as "GetStatus", "Setup(3,115200,3,1000)",
+// "Sub\Name('text' byref, 2 as double)" or "zfpType = 1" into the parts of one
+// late-bound call.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation.h"
+
+namespace zorvane {
+
+inline constexpr std::size_t kMaxCallArguments = 20;
+
+struct ParsedCommand {
+  std::vector<std::string> path;  // object properties to walk before the call
+  std::string member;
+  bool assignment = false;  // "Name = value": arguments holds the one value
+  std::vector<platform::Variant> arguments;
+};
+
+// False when the text is no valid command string; error then says why.
+bool ParseCommandString(std::string_view command, ParsedCommand& parsed, std::string& error);
+
+}  // namespace zorvane
