@@ -2,8 +2,9 @@
 // called late-bound through IDispatch.
 #include "platform/automation.h"
 
-#include <oleauto.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <oleauto.h>
 
 #include <cstdio>
 
@@ -153,7 +154,7 @@ bool FromVariant(const Variant& in, VARIANT& out, std::string& error) {
 bool ToVariant(const VARIANT& given, Variant& out, std::string& error) {
   VARIANT in;
   VariantInit(&in);
-  HRESULT hr = VariantCopyInd(&in, &given);
+  HRESULT hr = VariantCopyInd(&in, const_cast<VARIANT*>(&given));  // only read
   if (FAILED(hr)) {
     error = HresultText(hr);
     return false;
