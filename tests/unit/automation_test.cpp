@@ -282,7 +282,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Automation, NumbersIgnoreTheUserLocale) {
   const std::string previous = std::setlocale(LC_ALL, nullptr);
-  const bool romanian = std::setlocale(LC_ALL, "ro_RO.UTF-8") != nullptr;
+  bool romanian = false;
+  for (const char* name : {"ro_RO.UTF-8", "ro_RO.utf8", "Romanian_Romania.1250", "Romanian"}) {
+    if (!romanian) romanian = std::setlocale(LC_ALL, name) != nullptr;
+  }
   auto fake = std::make_shared<RecordingDispatch>();
   fake->answers["Real"] = Variant::Real(12.5);
   fake->answers["Text"] = Variant::Str("12.5");
@@ -291,7 +294,7 @@ TEST(Automation, NumbersIgnoreTheUserLocale) {
   EXPECT_EQ(zorvane::CallMethod(fake, "F(12.5)"), 0);
   std::setlocale(LC_ALL, previous.c_str());
   ExpectSameArguments(fake->calls.back().arguments, {Variant::Real(12.5)}, "F(12.5)");
-  if (!romanian) GTEST_SKIP() << "ro_RO.UTF-8 is not generated here";
+  if (!romanian) GTEST_SKIP() << "no Romanian locale here";
 }
 
 TEST(Automation, ReadDateGivesSecondsSince1970) {

@@ -42,14 +42,14 @@ class ComClientTest : public testing::Test {
 TEST_F(ComClientTest, MethodsAndPropertyReads) {
   EXPECT_EQ(zorvane::CallMethod(dictionary_, "Add('a','1')"), 0) << zorvane::LastAutomationFailure().description;
   EXPECT_EQ(zorvane::CallMethod(dictionary_, "Add('b', 'ăîșț $0041,() = x')"), 0);
-  EXPECT_EQ(zorvane::CallMethod(dictionary_, "Add(7, 12.5)"), 0);
+  EXPECT_EQ(zorvane::CallMethod(dictionary_, "Add('n', 12.5)"), 0);
   EXPECT_EQ(zorvane::ReadInteger(dictionary_, "Count"), 3);
   EXPECT_EQ(zorvane::ReadText(dictionary_, "Item('a')"), "1");
   EXPECT_EQ(zorvane::ReadInteger(dictionary_, "Item('a')"), 1);
   EXPECT_EQ(zorvane::ReadText(dictionary_, "Item('b')"), "ăîșț A,() = x");
   // The Romanian locale of the test run reads "12.5" as 125 unless the layer says otherwise.
-  EXPECT_EQ(zorvane::ReadText(dictionary_, "Item(7)"), "12.5");
-  EXPECT_EQ(zorvane::ReadReal(dictionary_, "Item(7)"), 12.5);
+  EXPECT_EQ(zorvane::ReadText(dictionary_, "Item('n')"), "12.5");
+  EXPECT_EQ(zorvane::ReadReal(dictionary_, "Item('n')"), 12.5);
   EXPECT_EQ(zorvane::ReadInteger(dictionary_, "Exists('a')"), -1);  // VARIANT_TRUE
   EXPECT_EQ(zorvane::ReadInteger(dictionary_, "Exists('z')"), 0);
   EXPECT_EQ(zorvane::ReadText(dictionary_, "Exists('a')"), "-1");
