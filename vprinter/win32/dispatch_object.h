@@ -2,9 +2,8 @@
 // programs reach the virtual printer's members by name.
 #pragma once
 
-#include <windows.h>
-
 #include <ole2.h>  // after windows.h, which leaves COM out (WIN32_LEAN_AND_MEAN)
+#include <windows.h>
 
 #include <memory>
 

@@ -1,9 +1,8 @@
 // The COM in-process server around the virtual printer: what its pieces share.
 #pragma once
 
-#include <windows.h>
-
 #include <ole2.h>  // after windows.h, which leaves COM out (WIN32_LEAN_AND_MEAN)
+#include <windows.h>
 
 namespace zfpcom {
 

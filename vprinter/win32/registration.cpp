@@ -75,8 +75,7 @@ LONG Write(HKEY root, const Value& value) {
 LONG RemoveProgId(HKEY root, const std::wstring& progId) {
   wchar_t classId[64] = {};
   DWORD size = sizeof classId;
-  const LONG read =
-      RegGetValueW(root, (progId + L"\\CLSID").c_str(), nullptr, RRF_RT_REG_SZ, nullptr, classId, &size);
+  const LONG read = RegGetValueW(root, (progId + L"\\CLSID").c_str(), nullptr, RRF_RT_REG_SZ, nullptr, classId, &size);
   if (read != ERROR_SUCCESS || ClassIdText() != classId) return ERROR_SUCCESS;
   return RegDeleteTreeW(root, progId.c_str());
 }
@@ -104,8 +103,8 @@ LONG Register(HKEY root, const std::wstring& modulePath) {
 // HKCU\Software\Classes, opened for writing (null when it cannot be).
 HKEY UserClasses() {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS) {
     return nullptr;
   }
   return key;
