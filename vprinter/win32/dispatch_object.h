@@ -2,7 +2,7 @@
 // programs reach the virtual printer's members by name.
 #pragma once
 
-#include <ole2.h>  // after windows.h, which leaves COM out (WIN32_LEAN_AND_MEAN)
+#include <ole2.h>  // COM and automation, which windows.h leaves out here (WIN32_LEAN_AND_MEAN)
 #include <windows.h>
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The COM in-process server around the virtual printer: what its pieces share.
 #pragma once
 
-#include <ole2.h>  // after windows.h, which leaves COM out (WIN32_LEAN_AND_MEAN)
+#include <ole2.h>  // COM and automation, which windows.h leaves out here (WIN32_LEAN_AND_MEAN)
 #include <windows.h>
 
 namespace zfpcom {
