@@ -72,9 +72,13 @@ void FakePrinter::AnswerText(const std::string& member, std::vector<std::string>
 }
 
 void FakePrinter::AnswerObject(const std::string& member, const std::map<std::string, platform::Variant>& fields) {
+  Answer(member, {ObjectVariant(fields)});
+}
+
+platform::Variant FakePrinter::ObjectVariant(const std::map<std::string, platform::Variant>& fields) {
   std::shared_ptr<FakePrinter> object(new FakePrinter(log_));
   for (const auto& [name, value] : fields) object->Answer(name, {value});
-  Answer(member, {platform::Variant::Obj(object)});
+  return platform::Variant::Obj(object);
 }
 
 void FakePrinter::Fail(const std::string& member) { failing_[Lower(member)] = true; }

@@ -34,6 +34,8 @@ class FakePrinter : public platform::Dispatch {
   // An object (such as the one of GetStatus) answering these properties; it records
   // into the same call list.
   void AnswerObject(const std::string& member, const std::map<std::string, platform::Variant>& fields);
+  // Such an object as a value, for answers that change from call to call.
+  platform::Variant ObjectVariant(const std::map<std::string, platform::Variant>& fields);
   // The member raises an error on every call.
   void Fail(const std::string& member);
 
