@@ -22,8 +22,11 @@ TEST(PlatformAutomation, UnknownClassGivesNull) {
 // Linux has no COM registry: the vendor's ProgID names the built-in virtual printer.
 TEST(PlatformAutomation, VendorProgIdIsTheVirtualPrinterOnLinux) {
   if (OnWindows()) GTEST_SKIP() << "on Windows the ProgID comes from the registry";
-  std::string error;
-  EXPECT_NE(platform::CreateObjectByProgId("zfpcom.ZEKAFP", false, error), nullptr) << error;
+  zorvane::AutomationObject printer = zorvane::CreateObjectByProgId("zfpcom.ZEKAFP", false);
+  ASSERT_NE(printer, nullptr) << zorvane::LastAutomationFailure().description;
+  EXPECT_EQ(zorvane::ReadInteger(printer, "errorCode"), 0);
+  EXPECT_EQ(zorvane::LastAutomationFailure().code, zorvane::kNoFailure);  // a member it knows
+  zorvane::ReleaseObject(printer);
 }
 
 // The COM client against an automation object every Windows (and Wine) ships.
