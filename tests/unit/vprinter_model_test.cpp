@@ -1,0 +1,461 @@
+// The virtual fiscal printer through its automation members, as the server uses it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "support/test_folder.h"
+#include "vprinter/errors.h"
+#include "vprinter/faults.h"
+#include "vprinter/state_file.h"
+#include "vprinter/zekafp.h"
+
+namespace {
+
+using platform::Variant;
+using namespace vprinter;
+
+Variant I(std::int64_t value) { return Variant::Int(value, value >= -128 && value <= 127 && value ? Variant::Type::Int8 : Variant::Type::Int32); }
+Variant D(double value) { return Variant::Real(value); }
+Variant S(const std::string& text) { return Variant::Str(text); }
+
+class VirtualPrinterTest : public ::testing::Test {
+ protected:
+  Variant Call(const std::string& member, std::vector<Variant> args = {}) {
+    Variant result;
+    std::string error;
+    EXPECT_TRUE(printer->Invoke(member, platform::InvokeKind::Get, args, result, error)) << member << ": " << error;
+    return result;
+  }
+  // Calls a member and gives the printer's error code afterwards.
+  int Do(const std::string& member, std::vector<Variant> args = {}) {
+    Call(member, std::move(args));
+    return Code();
+  }
+  int Code() { return static_cast<int>(Call("errorCode").integer); }
+  std::string Raw(const std::string& command) { return Call("SendCommandDirect", {S(command)}).text; }
+  Variant Field(const std::string& member, const std::string& field) {
+    Variant object = Call(member);
+    Variant value;
+    std::vector<Variant> none;
+    std::string error;
+    if (object.object) object.object->Invoke(field, platform::InvokeKind::Get, none, value, error);
+    return value;
+  }
+  std::int64_t Info(const std::string& field) { return Field("GetCurrentBonInfo", field).integer; }
+  int Status(int byte) { return static_cast<int>(Field("GetStatus", "ST" + std::to_string(byte)).integer); }
+  void Open() {
+    Raw("01;0000;0;0;1");
+    ASSERT_EQ(Code(), kOk);
+  }
+  void OpenAndSell(const std::string& price) {
+    Open();
+    ASSERT_EQ(Do("SellFreeEx", {S("Apa`BUC"), I(1), S(price), S("1.000"), S("0.00"), I(0)}), kOk);
+  }
+  PrinterState State() {
+    PrinterState state;
+    EXPECT_TRUE(LoadState(stateFolder, state));
+    return state;
+  }
+  void SetFaults(const Faults& faults) { ASSERT_TRUE(SaveFaults(stateFolder, faults)); }
+
+  testing_support::TestFolder folder;
+  std::string stateFolder = folder / "vprinter";
+  std::shared_ptr<platform::Dispatch> printer = CreateZekaFP(stateFolder);
+};
+
+struct Step {
+  const char* member;
+  std::vector<Variant> args;
+  int code;
+};
+
+struct LifecycleCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+class ReceiptLifecycleTest : public VirtualPrinterTest, public ::testing::WithParamInterface<LifecycleCase> {};
+
+std::vector<Variant> Sale(const std::string& price, const std::string& qty = "1.000", int vat = 1) {
+  return {S("Paine`BUC"), I(vat), S(price), S(qty), S("0.00"), I(0)};
+}
+std::vector<Variant> Pay(const std::string& amount, int type, int rest = 0) {
+  return {S(amount), I(type), I(0), I(0), I(rest)};
+}
+std::vector<Variant> OpenCommand() { return {S("01;0000;0;0;1")}; }
+
+TEST_P(ReceiptLifecycleTest, EachStepGivesItsCode) {
+  int index = 0;
+  for (const Step& step : GetParam().steps) {
+    EXPECT_EQ(Do(step.member, step.args), step.code) << "step " << index << " " << step.member;
+    ++index;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ReceiptLifecycleTest,
+    ::testing::Values(
+        LifecycleCase{"SaleNeedsOpenReceipt", {{"SellFreeEx", Sale("1.00"), kNoFiscalReceipt}}},
+        LifecycleCase{"WrongPassword", {{"SendCommandDirect", {S("01;9999;0;0;1")}, kWrongPassword}}},
+        LifecycleCase{"SecondOpenRefused",
+                      {{"SendCommandDirect", OpenCommand(), kOk}, {"SendCommandDirect", OpenCommand(), kReceiptAlreadyOpen}}},
+        LifecycleCase{"VoidWithinSales",
+                      {{"SendCommandDirect", OpenCommand(), kOk},
+                       {"SellFreeEx", Sale("2.50", "2.000"), kOk},
+                       {"Storno", {S("Paine`BUC"), I(1), S("2.50"), S("2.000")}, kOk},
+                       {"Storno", {S("Paine`BUC"), I(1), S("0.01"), S("1.000")}, kVoidExceedsSales}}},
+        LifecycleCase{"VoidInOtherGroupRefused",
+                      {{"SendCommandDirect", OpenCommand(), kOk},
+                       {"SellFreeEx", Sale("5.00"), kOk},
+                       {"Storno", {S("Paine`BUC"), I(2), S("1.00"), S("1.000")}, kVoidExceedsSales}}},
+        LifecycleCase{"DepartmentVoidTakesNegativePrice",
+                      {{"SendCommandDirect", OpenCommand(), kOk},
+                       {"SellDepartmentEx2", {S("Lapte"), I(3), S("4.00"), S("1.000"), S("0.00"), I(0), I(2)}, kOk},
+                       {"StornoDepartmentEx3", {S("Lapte"), I(3), S("-4.00"), S("1.000"), I(2)}, kOk}}},
+        LifecycleCase{"NegativeSaleRefused",
+                      {{"SendCommandDirect", OpenCommand(), kOk},
+                       {"SellFreeEx", {S("X"), I(1), S("0.00"), S("1.000"), S("-1.00"), I(1)}, kNegativeAmount}}},
+        LifecycleCase{"DisabledVatGroup",
+                      {{"SendCommandDirect", OpenCommand(), kOk}, {"SellFreeEx", Sale("1.00", "1.000", 6), kVatGroupDisabled}}},
+        LifecycleCase{"AnnulBeforePayment",
+                      {{"SendCommandDirect", OpenCommand(), kOk},
+                       {"SellFreeEx", Sale("3.00"), kOk},
+                       {"Terminatebon", {I(0)}, kOk},
+                       {"Terminatebon", {I(0)}, kNoFiscalReceipt}}},
+        LifecycleCase{"PartialPaymentBlocksAnnulAndClose",
+                      {{"SendCommandDirect", OpenCommand(), kOk},
+                       {"SellFreeEx", Sale("10.00"), kOk},
+                       {"PaymentEx", Pay("4.00", 0), kOk},
+                       {"Terminatebon", {I(0)}, kPaymentStarted},
+                       {"SellFreeEx", Sale("1.00"), kPaymentStarted},
+                       {"Terminatebon", {I(1)}, kNotFullyPaid},
+                       {"PaymentEx", {D(0.0), I(1), I(0), I(0), I(1)}, kOk},
+                       {"Terminatebon", {I(1)}, kOk}}},
+        LifecycleCase{"PaymentOnPaidReceiptIs114",
+                      {{"SendCommandDirect", OpenCommand(), kOk},
+                       {"SellFreeEx", Sale("10.47"), kOk},
+                       {"PaymentEx", Pay("20.00", 0), kOk},
+                       {"PaymentEx", Pay("1.00", 1), kAlreadyPaid},
+                       {"PaymentEx", {D(0.0), I(0), I(0), I(0), I(1)}, kAlreadyPaid}}},
+        LifecycleCase{"CardCannotOverpay",
+                      {{"SendCommandDirect", OpenCommand(), kOk},
+                       {"SellFreeEx", Sale("10.47"), kOk},
+                       {"PaymentEx", Pay("11.47", 1), kPaymentExceedsDue}}},
+        LifecycleCase{"PaymentNeedsSales",
+                      {{"SendCommandDirect", OpenCommand(), kOk}, {"PaymentEx", Pay("1.00", 0), kNoSales}}},
+        LifecycleCase{"CloseByRawCommandPaysRest",
+                      {{"SendCommandDirect", OpenCommand(), kOk},
+                       {"SellFreeEx", Sale("7.00"), kOk},
+                       {"SendCommandDirect", {S("8")}, kOk},
+                       {"SendCommandDirect", {S("8")}, kNoFiscalReceipt}}},
+        LifecycleCase{"NonFiscalReceipt",
+                      {{"SendCommandDirect", {S(".1;0000")}, kOk},
+                       {"PrintText", {S("Multumim"), I(0)}, kOk},
+                       {"SendCommandDirect", {S("QR;0;https://a.ro/x;y")}, kOk},
+                       {"SellFreeEx", Sale("1.00"), kNoFiscalReceipt},
+                       {"SendCommandDirect", {S("/")}, kOk},
+                       {"SendCommandDirect", {S("/")}, kNoNonFiscalReceipt}}},
+        LifecycleCase{"CashOutLimitedToDrawer",
+                      {{"OfficialSumsEx", {I(1), S("0000"), I(0), S("50.00"), S("")}, kOk},
+                       {"OfficialSumsEx", {I(1), S("0000"), I(0), S("-50.01"), S("")}, kNotEnoughCash},
+                       {"OfficialSumsEx", {I(1), S("0000"), I(0), S("-50.00"), S("")}, kOk}}},
+        LifecycleCase{"UnknownRawCommand", {{"SendCommandDirect", {S("zz")}, kUnknownCommand}}}),
+    [](const ::testing::TestParamInfo<LifecycleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VirtualPrinterTest, SubtotalAdjustmentsChangeTheAmountDue) {
+  OpenAndSell("10.00");
+  EXPECT_DOUBLE_EQ(Call("CalcIntermediateSum2", {I(1), I(0), I(1), S("-10.00"), I(1)}).real, 9.00);
+  EXPECT_DOUBLE_EQ(Call("CalcIntermediateSum2", {I(1), I(0), I(0), D(0.50), I(1)}).real, 9.50);
+  EXPECT_DOUBLE_EQ(Call("CalcIntermediateSum2", {I(1), I(0), I(0), D(-20.00), I(1)}).real, -1.0);
+  EXPECT_EQ(Code(), kNegativeAmount);
+  EXPECT_DOUBLE_EQ(Call("CalcIntermediateSum2", {I(0), I(0), I(0), I(0), I(0)}).real, 9.50);
+  EXPECT_EQ(Raw("30;0"), "0000009.50");
+}
+
+TEST_F(VirtualPrinterTest, PercentAdjustmentOfASaleIsRoundedToCents) {
+  Open();
+  ASSERT_EQ(Do("SellFreeEx", {S("Apa"), I(2), S("10.00"), S("2.000"), S("-99.99"), I(0)}), kOk);
+  EXPECT_EQ(Raw("30;0"), "0000000.00");
+  ASSERT_EQ(Do("SellFreeEx", {S("Paine"), I(1), D(3.33), D(3.0), D(-10.0), I(0)}), kOk);
+  EXPECT_EQ(Raw("30;0"), "0000008.99");  // 9.99 − 1.00 (0.999 rounded)
+}
+
+TEST_F(VirtualPrinterTest, ClosedReceiptAdvancesCountersAndGoesIntoJournalAndRegisters) {
+  OpenAndSell("12.50");
+  EXPECT_EQ(Info("purchases"), 1);
+  ASSERT_EQ(Do("PaymentEx", Pay("20.00", 0)), kOk);
+  EXPECT_EQ(Info("paystarted"), 1);
+  EXPECT_EQ(Info("paid"), 1);
+  ASSERT_EQ(Do("Terminatebon", {I(1)}), kOk);
+
+  EXPECT_EQ(Call("GetBonNumber").integer, 1);
+  EXPECT_EQ(Raw("q"), "0;1;1;0");
+  EXPECT_EQ(Info("paystarted") + Info("paid") + Info("powerDown"), 0);
+  PrinterState state = State();
+  ASSERT_EQ(state.journal.size(), 1u);
+  const Document& doc = state.journal[0];
+  EXPECT_EQ(doc.kind, "fiscal");
+  EXPECT_EQ(doc.receiptNumber, 1);
+  EXPECT_EQ(doc.zPeriod, 1);
+  ASSERT_EQ(doc.items.size(), 1u);
+  EXPECT_EQ(doc.items[0].name, "Apa");
+  EXPECT_EQ(doc.items[0].unit, "BUC");
+  EXPECT_EQ(doc.items[0].value, 1250);
+  EXPECT_EQ(state.day.vat[0], 1250);
+  EXPECT_EQ(state.day.payments[0], 1250);  // 20.00 paid, 7.50 change
+  EXPECT_DOUBLE_EQ(Field("GetDailyOfficialIncomes", "paytype0sum").real, 12.50);
+  EXPECT_EQ(Status(1) & (1 << 3), 1 << 3);  // non-zero daily report
+}
+
+TEST_F(VirtualPrinterTest, ZReportClosesTheDay) {
+  OpenAndSell("5.00");
+  ASSERT_EQ(Do("SendCommandDirect", {S("8")}), kOk);
+  ASSERT_EQ(Do("SendCommandDirect", {S("|X")}), kOk);
+  ASSERT_EQ(Do("SendCommandDirect", {S("|Z")}), kOk);
+
+  EXPECT_EQ(Field("GetDailyReport", "counter").integer, 1);
+  EXPECT_EQ(Call("GetBonNumber").integer, 0);
+  EXPECT_EQ(Status(1) & (1 << 3), 0);
+  EXPECT_DOUBLE_EQ(Field("GetDailyOfficialIncomes", "paytype0sum").real, 0.0);
+  PrinterState state = State();
+  ASSERT_EQ(state.fiscalMemory.size(), 1u);
+  EXPECT_EQ(state.fiscalMemory[0].number, 1);
+  EXPECT_EQ(state.fiscalMemory[0].vat[0], 500);
+  EXPECT_EQ(state.fiscalMemory[0].receipts, 1);
+  EXPECT_EQ(state.journal.back().kind, "z-report");
+  EXPECT_EQ(Raw("q"), "0;3;0;1");
+  double today = Call("GetDateTime").real;
+  EXPECT_EQ(Call("GetFirstZ", {D(today)}).integer, 1);
+  EXPECT_EQ(Call("GetLastZ", {D(today)}).integer, 1);
+
+  OpenAndSell("1.00");
+  ASSERT_EQ(Do("SendCommandDirect", {S("8")}), kOk);
+  EXPECT_EQ(State().journal.back().zPeriod, 2);
+}
+
+TEST_F(VirtualPrinterTest, StateSurvivesANewObjectOnTheSameFolder) {
+  OpenAndSell("4.20");
+  ASSERT_EQ(Do("PaymentEx", Pay("1.00", 1)), kOk);
+  printer = CreateZekaFP(stateFolder);
+  EXPECT_EQ(Info("purchases"), 1);
+  EXPECT_EQ(Info("paystarted"), 1);
+  EXPECT_EQ(Raw("30;0"), "0000003.20");
+  EXPECT_EQ(Do("Terminatebon", {I(0)}), kPaymentStarted);
+}
+
+TEST_F(VirtualPrinterTest, WritesLeaveNoTemporaryFilesAndIgnoreACutOne) {
+  OpenAndSell("2.00");
+  std::ofstream(std::filesystem::path(stateFolder) / "state.txt.123.tmp") << "vprinter-state\t1\ncounter\t";
+  for (const auto& entry : std::filesystem::directory_iterator(stateFolder)) {
+    if (entry.path().filename() != "state.txt.123.tmp") {
+      EXPECT_NE(entry.path().extension(), ".tmp");
+    }
+  }
+  EXPECT_EQ(Info("purchases"), 1);
+  std::filesystem::remove(std::filesystem::path(stateFolder) / "state.txt.123.tmp");
+  ASSERT_EQ(Do("SendCommandDirect", {S("8")}), kOk);
+  for (const auto& entry : std::filesystem::directory_iterator(stateFolder)) {
+    EXPECT_NE(entry.path().extension(), ".tmp");
+  }
+}
+
+TEST_F(VirtualPrinterTest, ACutStateFileIsNeverReadAsAWholeOne) {
+  OpenAndSell("2.00");
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(std::filesystem::path(stateFolder) / "state.txt", text));
+  PrinterState parsed;
+  EXPECT_TRUE(ParseState(text, parsed));
+  EXPECT_FALSE(ParseState(text.substr(0, text.size() - 5), parsed));
+  std::ofstream(std::filesystem::path(stateFolder) / "state.txt", std::ios::trunc) << text.substr(0, text.size() / 2);
+  EXPECT_EQ(Call("GetFactoryNumber").text, "");
+  EXPECT_EQ(Code(), kNoAnswer);
+}
+
+TEST_F(VirtualPrinterTest, SerializationKeepsEverything) {
+  OpenAndSell("3.00");
+  Do("PrintText", {S("tab\there\\ and\nnew line"), I(0)});
+  PrinterState state = State();
+  PrinterState again;
+  ASSERT_TRUE(ParseState(SerializeState(state), again));
+  EXPECT_EQ(SerializeState(again), SerializeState(state));
+  EXPECT_EQ(again.open->lines.back(), "tab\there\\ and\nnew line");
+}
+
+TEST_F(VirtualPrinterTest, OfflinePrinterAnswersNothing) {
+  Faults faults;
+  faults.offline = true;
+  SetFaults(faults);
+  EXPECT_EQ(Call("GetFactoryNumber").text, "");
+  EXPECT_EQ(Code(), kNoAnswer);
+  EXPECT_EQ(Call("GetStatus").object, nullptr);
+  EXPECT_FALSE(Call("GetErrorString", {I(kNoAnswer), I(0)}).text.empty());
+  SetFaults(Faults());
+  EXPECT_EQ(Call("GetFactoryNumber").text, "ZK100001");
+  EXPECT_EQ(Code(), kOk);
+}
+
+TEST_F(VirtualPrinterTest, PaperOutStopsPrintingAndShowsInStatus) {
+  Open();
+  Faults faults;
+  faults.paperOut = true;
+  SetFaults(faults);
+  EXPECT_EQ(Do("SellFreeEx", Sale("1.00")), kNoPaper);
+  EXPECT_EQ(Status(1) & 1, 1);
+  SetFaults(Faults());
+  EXPECT_EQ(Do("SellFreeEx", Sale("1.00")), kOk);
+  EXPECT_EQ(Status(1) & 1, 0);
+}
+
+TEST_F(VirtualPrinterTest, PowerCutLeavesTheReceiptOpenWithItsFlag) {
+  OpenAndSell("6.00");
+  Faults faults;
+  faults.powerCutAfter = 1;
+  SetFaults(faults);
+  EXPECT_EQ(Do("PaymentEx", Pay("2.00", 0)), kOk);
+  EXPECT_EQ(Do("PaymentEx", Pay("2.00", 0)), kNoAnswer);
+  EXPECT_EQ(Info("paystarted") + 2 * Info("paid") + 4 * Info("powerDown"), 5);
+  EXPECT_EQ(Status(0) & (1 << 1), 1 << 1);
+  EXPECT_EQ(Do("SendCommandDirect", {S("8")}), kOk);  // the printer is back and finishes the receipt
+  EXPECT_EQ(Status(0), 0);
+}
+
+TEST_F(VirtualPrinterTest, InjectedErrorHitsTheNthCallOfTheMemberOnce) {
+  Faults faults;
+  faults.errors.push_back({"getbonnumber", 42, 2});
+  SetFaults(faults);
+  EXPECT_EQ(Do("GetBonNumber"), kOk);
+  EXPECT_EQ(Do("GetFactoryNumber"), kOk);
+  EXPECT_EQ(Do("GetBonNumber"), 42);
+  EXPECT_EQ(Do("GetBonNumber"), kOk);
+  Faults left;
+  ASSERT_TRUE(LoadFaults(stateFolder, left));
+  EXPECT_TRUE(left.errors.empty());
+}
+
+TEST_F(VirtualPrinterTest, DelaySlowsEveryCall) {
+  Faults faults;
+  faults.delayMs = 150;
+  SetFaults(faults);
+  auto start = std::chrono::steady_clock::now();
+  Call("GetBonNumber");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+}
+
+struct StatusCase {
+  const char* name;
+  const char* setup;  // raw command, or empty
+  int byte;
+  int mask;
+};
+
+class StatusBytesTest : public VirtualPrinterTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusBytesTest, ReflectTheState) {
+  int before = Status(GetParam().byte) & GetParam().mask;
+  if (*GetParam().setup) {
+    ASSERT_EQ(Do("SendCommandDirect", {S(GetParam().setup)}), kOk);
+  }
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(Status(GetParam().byte) & GetParam().mask, GetParam().mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StatusBytesTest,
+                         ::testing::Values(StatusCase{"OpenFiscal", "01;0000;0;0;1", 2, 1 << 1},
+                                           StatusCase{"OpenNonFiscal", ".1;0000", 2, 1 << 0}),
+                         [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VirtualPrinterTest, FiscalisationShowsInStatus) {
+  EXPECT_EQ(Status(3) & (1 << 5), 1 << 5);
+  PrinterState state;
+  state.fiscalized = false;
+  ASSERT_TRUE(SaveState(stateFolder, state));
+  EXPECT_EQ(Status(3) & (1 << 5), 0);
+}
+
+TEST_F(VirtualPrinterTest, DayIsBlockedAfter24HoursWithoutZ) {
+  OpenAndSell("1.00");
+  ASSERT_EQ(Do("SendCommandDirect", {S("8")}), kOk);
+  EXPECT_EQ(Field("GetStatus", "Blocked24HoursReport").integer, 0);
+  double now = Call("GetDateTime").real;
+  ASSERT_EQ(Do("SetDateTime", {D(now + 1.01)}), kOk);
+  EXPECT_EQ(Field("GetStatus", "Blocked24HoursReport").integer, 1);
+  EXPECT_EQ(Do("SendCommandDirect", {S("01;0000;0;0;1")}), kDayBlocked);
+  ASSERT_EQ(Do("SendCommandDirect", {S("|Z")}), kOk);
+  EXPECT_EQ(Field("GetStatus", "Blocked24HoursReport").integer, 0);
+  EXPECT_EQ(Do("SendCommandDirect", {S("01;0000;0;0;1")}), kOk);
+}
+
+TEST_F(VirtualPrinterTest, RawAnswersDecodeTheServersWay) {
+  EXPECT_EQ(Raw("30;0"), "");
+  OpenAndSell("1234.50");
+  std::string due = Raw("30;0");
+  EXPECT_EQ(due, "0001234.50");
+  std::string digits;
+  for (char c : due.substr(due.find_first_not_of('0'))) {
+    if (c != '.') digits += c;
+  }
+  EXPECT_EQ(std::stoll(digits), 123450);
+  std::string q = Raw("q");
+  EXPECT_EQ(q.substr(0, 4), "1;0;");
+  EXPECT_EQ(Raw("`"), "ZK100001;50100001");
+  EXPECT_EQ(Raw("a").substr(0, 10), "RO1234567;");
+  EXPECT_EQ(Raw("NR;S;D").size(), std::string("ZK100001;50100001;0;").size() + 8);
+}
+
+TEST_F(VirtualPrinterTest, ArgumentsOfAnyKindAndNamesInAnyCase) {
+  Open();
+  EXPECT_EQ(Do("sellfreeex", {S("A"), Variant::Int(1, Variant::Type::Int64), D(2.5), Variant::Int(2, Variant::Type::Int16), D(0), I(0)}), kOk);
+  EXPECT_EQ(Raw("30;0"), "0000005.00");
+  Variant result;
+  std::vector<Variant> bad{S("A"), I(1), S("abc"), S("1.000"), S("0"), I(0)};
+  std::string error;
+  EXPECT_FALSE(printer->Invoke("SELLFREEEX", platform::InvokeKind::Method, bad, result, error));
+  EXPECT_EQ(Code(), kInvalidArgument);
+  std::vector<Variant> none;
+  EXPECT_FALSE(printer->Invoke("NoSuchMember", platform::InvokeKind::Method, none, result, error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(VirtualPrinterTest, ErrorTextsInBothLanguages) {
+  EXPECT_EQ(Call("GetErrorString", {I(114), I(0)}).text, "Bonul este deja achitat");
+  EXPECT_EQ(Call("GetErrorString", {I(114), I(1)}).text, "The receipt is already paid");
+  EXPECT_EQ(Call("zfpLibVersion").integer, 0x041115);
+}
+
+TEST_F(VirtualPrinterTest, ProgrammingNeedsAClosedDay) {
+  EXPECT_EQ(Field("GetTaxPercents", "taxgrp1").text, "19.00");
+  OpenAndSell("1.00");
+  Do("SendCommandDirect", {S("8")});
+  std::vector<Variant> rates{S("583021"), D(21.0), D(11.0), D(5.0), D(0.0), D(0.0), D(-1.0), D(-1.0), D(-1.0)};
+  EXPECT_EQ(Do("SetTaxPercentsEU", rates), kDailyReportNotZero);
+  Do("SendCommandDirect", {S("|Z")});
+  EXPECT_EQ(Do("SetTaxPercentsEU", rates), kOk);
+  EXPECT_EQ(Field("GetTaxPercents", "taxgrp1").text, "21.00");
+  EXPECT_EQ(Do("SetPayTypeEU", {S("3"), S("TICHET"), S("1.00")}), kOk);
+  EXPECT_EQ(Field("GetPayTypes", "paytype3").text, "TICHET");
+  EXPECT_EQ(Do("SetOperatorUserPass", {I(1), S("Ana"), S("1234")}), kOk);
+  Variant user = Call("GetOperatorUserPass", {I(1)});
+  ASSERT_NE(user.object, nullptr);
+  Variant password;
+  std::vector<Variant> none;
+  std::string error;
+  ASSERT_TRUE(user.object->Invoke("passwd", platform::InvokeKind::Get, none, password, error));
+  EXPECT_EQ(password.text, "1234");
+}
+
+TEST_F(VirtualPrinterTest, JournalCopiesAndDiagnostic) {
+  OpenAndSell("1.00");
+  Do("SendCommandDirect", {S("8")});
+  EXPECT_EQ(Do("ReportEJ2", {I(1)}), kOk);
+  EXPECT_EQ(Do("ReportEJ2", {I(2)}), kNoRecords);
+  EXPECT_EQ(Do("SendCommandDirect", {S("|J1;N;0000001;0000001")}), kOk);
+  EXPECT_EQ(Do("Diagnostic"), kOk);
+  PrinterState state = State();
+  ASSERT_EQ(state.journal.size(), 4u);
+  EXPECT_EQ(state.journal[1].kind, "copy");
+  EXPECT_EQ(state.journal[3].kind, "diagnostic");
+}
+
+}  // namespace
