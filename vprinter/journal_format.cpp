@@ -113,7 +113,12 @@ std::string StateText(const PrinterState& s, const Faults& faults, std::int64_t 
   out << "display:           [" << s.display[0] << "] [" << s.display[1] << "]\n"
       << "drawer openings:   " << s.drawerOpenings << "\n"
       << "journal documents: " << s.journal.size() << "\n"
-      << "faults:            " << (faults == Faults() ? "none\n" : "\n" + SerializeFaults(faults));
+      << "faults:            ";
+  if (faults == Faults()) {
+    out << "none\n";
+  } else {
+    out << "\n" << SerializeFaults(faults);
+  }
   return out.str();
 }
 
