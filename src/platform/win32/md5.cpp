@@ -1,7 +1,7 @@
 #include "platform/md5.h"
 
-#include <bcrypt.h>
 #include <windows.h>
+#include <bcrypt.h>
 
 namespace platform {
 

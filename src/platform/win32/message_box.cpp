@@ -3,8 +3,8 @@
 // caller's thread, so the server waits while one is open.
 #include "platform/message_box.h"
 
-#include <commctrl.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <mutex>

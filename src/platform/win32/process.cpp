@@ -1,7 +1,7 @@
 #include "platform/process.h"
 
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include "platform/win32/wide_text.h"
 
