@@ -31,7 +31,7 @@ std::string FormatDecimal(double value, int decimals) {
   if (decimals > 0) {
     if (digits.size() <= static_cast<std::size_t>(decimals))
       digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+    digits.insert(digits.end() - decimals, '.');
   }
   return units < 0 ? "-" + digits : digits;
 }

@@ -180,13 +180,17 @@ int Terminatebon(Server& server, int mode) {
 
 int OpenReceiptDirect(Server& server, int op, int number) {
   if (!server.device.object) return 0;
-  SendCommandDirect(server, "0" + Integer(op) + ";" + Password4(server, op) + ";0;0;" + Integer(number));
+  std::string raw(1, '0');
+  raw += Integer(op) + ";" + Password4(server, op) + ";0;0;" + Integer(number);
+  SendCommandDirect(server, raw);
   return ErrorCode(server);
 }
 
 int OpenNonFiscalDirect(Server& server, int op) {
   if (!server.device.object) return 0;
-  SendCommandDirect(server, "." + Integer(op) + ";" + Password4(server, op));
+  std::string raw(1, '.');
+  raw += Integer(op) + ";" + Password4(server, op);
+  SendCommandDirect(server, raw);
   return ErrorCode(server);
 }
 
@@ -228,7 +232,8 @@ int PrintBarcode(Server& server, const std::string& data, int type, bool printTe
     SendCommandDirect(server, "QR;" + Integer(type - 200) + ";" + data);
     return 0;
   }
-  const std::string sent = type == 72 ? "g" + Upper(data) : data;
+  std::string sent = type == 72 ? std::string(1, 'g') : std::string();
+  sent += type == 72 ? Upper(data) : data;
   CallMethod(server.device.object, "PrintBarcode('" + sent + "'," + Integer(type) + ")");
   if (printText) PrintText(server, type == 72 ? sent.substr(1) : sent, 0);
   return 0;

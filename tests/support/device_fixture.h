@@ -45,7 +45,7 @@ class DeviceFixture : public testing::Test {
  protected:
   DeviceFixture() {
     server.device.object = printer;
-    server.device.decimalSeparator = ".";
+    server.device.decimalSeparator = std::string(1, '.');
     server.settings.COM = 3;
     server.settings.PORT = 115200;
     server.settings.LINEWIDTH = 30;

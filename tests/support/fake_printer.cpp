@@ -46,7 +46,10 @@ std::string RenderCall(const RecordedCall& call) {
     return call.member + " = " + (call.arguments.empty() ? "" : RenderVariant(call.arguments.front()));
   if (call.arguments.empty()) return call.member;
   std::string text = call.member + "(";
-  for (std::size_t i = 0; i < call.arguments.size(); ++i) text += (i ? "," : "") + RenderVariant(call.arguments[i]);
+  for (std::size_t i = 0; i < call.arguments.size(); ++i) {
+    if (i > 0) text += ',';
+    text += RenderVariant(call.arguments[i]);
+  }
   return text + ")";
 }
 
