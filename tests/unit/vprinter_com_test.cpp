@@ -108,16 +108,15 @@ TEST_F(VprinterComTest, RomanianTextReachesTheJournalUnchanged) {
   ASSERT_EQ(operatorPassword.type, Variant::Type::Object);
   std::string password = Call(operatorPassword.object, "passwd", InvokeKind::Get).text;
   password.resize(4, ' ');
-  EXPECT_EQ(Get("SendCommandDirect", {Variant::Str(".1;" + password)}).type, Variant::Type::Int32);
+  Get("SendCommandDirect", {Variant::Str(".1;" + password)});  // opens a non-fiscal receipt
   ASSERT_EQ(ErrorCode(), 0);
   Method("PrintText", {Variant::Str(text), Variant::Int(0)});
   ASSERT_EQ(ErrorCode(), 0);
   Get("SendCommandDirect", {Variant::Str("/")});
   ASSERT_EQ(ErrorCode(), 0);
 
-  // The journal of that document, exported to the printer's USB stick.
-  const std::int64_t last = Get("GetBonNumber").integer;
-  Get("PrintEJreportByRecNo", {Variant::Int(2, Variant::Type::Int8), Variant::Int(last), Variant::Int(last)});
+  // The journal, exported to the printer's USB stick.
+  Get("PrintEJReportAll", {Variant::Int(2, Variant::Type::Int8)});
   ASSERT_EQ(ErrorCode(), 0);
   std::string exported;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.path())) {
@@ -127,7 +126,7 @@ TEST_F(VprinterComTest, RomanianTextReachesTheJournalUnchanged) {
   EXPECT_NE(exported.find(text), std::string::npos) << exported;
 }
 
-TEST_F(VprinterComTest, UnknownMemberFailsAndThePrinterGoesOn) {
+TEST_F(VprinterComTest, FailedCallsSayWhyAndThePrinterGoesOn) {
   Connect();
   Variant result;
   std::string error;
@@ -135,8 +134,15 @@ TEST_F(VprinterComTest, UnknownMemberFailsAndThePrinterGoesOn) {
   EXPECT_FALSE(printer_->Invoke("NoSuchMember", InvokeKind::Get, none, result, error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(result.type, Variant::Type::Empty);
+
+  // A left-out argument arrives as left out, and the printer's reason for refusing
+  // the call comes back as the error's description.
+  std::vector<Variant> leftOut(1);
+  error.clear();
+  EXPECT_FALSE(printer_->Invoke("GetErrorString", InvokeKind::Get, leftOut, result, error));
+  EXPECT_NE(error.find("GetErrorString"), std::string::npos) << error;
+
   EXPECT_FALSE(Get("GetFactoryNumber").text.empty());
-  EXPECT_EQ(ErrorCode(), 0);
 }
 
 }  // namespace

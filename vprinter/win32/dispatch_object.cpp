@@ -32,7 +32,10 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // The printer answers an unknown member with a failure whose text says so.
-bool UnknownMember(const std::string& error) { return error.starts_with("unknown member"); }
+bool UnknownMember(std::string_view error) {
+  constexpr std::string_view kUnknown = "unknown member";
+  return SameName(error.substr(0, kUnknown.size()), kUnknown);
+}
 
 void Raise(EXCEPINFO* exception, const std::string& description) {
   if (!exception) return;
