@@ -69,7 +69,9 @@ std::int64_t FromAutomationDate(double date) {
   return FromLocal(y, m, d, seconds);
 }
 
-std::int64_t DayStart(int day, int month, int year) { return FromLocal(year < 100 ? 2000 + year : year, month, day, 0); }
+std::int64_t DayStart(int day, int month, int year) {
+  return FromLocal(year < 100 ? 2000 + year : year, month, day, 0);
+}
 
 std::int64_t DayOf(std::int64_t time) {
   std::tm t = Local(time);

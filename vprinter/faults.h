@@ -18,7 +18,7 @@ namespace vprinter {
 struct MemberError {
   std::string member;  // as given; matched without regard to case
   int code = 0;
-  int remaining = 0;   // calls of the member until it fails (1 = the next one)
+  int remaining = 0;  // calls of the member until it fails (1 = the next one)
 };
 
 struct Faults {

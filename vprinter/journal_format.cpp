@@ -41,9 +41,10 @@ void DocumentJson(std::ostringstream& out, const PrinterState& state, const Docu
   for (std::size_t i = 0; i < d.items.size(); ++i) {
     const Item& it = d.items[i];
     out << (i ? "," : "") << "{\"kind\":" << Json(KindName(it.kind)) << ",\"name\":" << Json(it.name)
-        << ",\"unit\":" << Json(it.unit) << ",\"vat\":" << Json(VatLetter(it.vat)) << ",\"department\":" << it.department
-        << ",\"price\":" << Money(it.price) << ",\"quantity\":" << ScaledText(it.quantity, 3)
-        << ",\"adjustment\":" << Money(it.adjustment) << ",\"value\":" << Money(it.value) << "}";
+        << ",\"unit\":" << Json(it.unit) << ",\"vat\":" << Json(VatLetter(it.vat))
+        << ",\"department\":" << it.department << ",\"price\":" << Money(it.price)
+        << ",\"quantity\":" << ScaledText(it.quantity, 3) << ",\"adjustment\":" << Money(it.adjustment)
+        << ",\"value\":" << Money(it.value) << "}";
   }
   out << "],\"payments\":[";
   for (std::size_t i = 0; i < d.payments.size(); ++i) {
@@ -96,8 +97,8 @@ std::string StateText(const PrinterState& s, const Faults& faults, std::int64_t 
   out << "\n";
   if (s.open) {
     const Document& d = *s.open;
-    out << "open receipt:      " << d.kind << ", " << d.Purchases() << " sales, total " << Money(d.Total())
-        << ", paid " << Money(d.Paid()) << ", due " << Money(d.Due()) << (d.powerDown ? ", power down" : "") << "\n";
+    out << "open receipt:      " << d.kind << ", " << d.Purchases() << " sales, total " << Money(d.Total()) << ", paid "
+        << Money(d.Paid()) << ", due " << Money(d.Due()) << (d.powerDown ? ", power down" : "") << "\n";
   } else {
     out << "open receipt:      none\n";
   }

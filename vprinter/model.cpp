@@ -19,7 +19,8 @@ std::int64_t Document::Paid() const {
 std::int64_t Document::Due() const { return std::max<std::int64_t>(0, Total() - Paid()); }
 
 int Document::Purchases() const {
-  return static_cast<int>(std::count_if(items.begin(), items.end(), [](const Item& i) { return i.kind == Item::Kind::Sale; }));
+  return static_cast<int>(
+      std::count_if(items.begin(), items.end(), [](const Item& i) { return i.kind == Item::Kind::Sale; }));
 }
 
 std::int64_t FiscalRecord::Total() const {
@@ -29,8 +30,8 @@ std::int64_t FiscalRecord::Total() const {
 }
 
 PrinterState::PrinterState() {
-  const char* names[kPaymentTypes] = {"NUMERAR", "CARD", "CREDIT", "TICHETE MASA", "TICHETE VALORICE",
-                                      "VOUCHER",  "PLATA MODERNA", "CEC", "ALTE", "VALUTA"};
+  const char* names[kPaymentTypes] = {"NUMERAR", "CARD",          "CREDIT", "TICHETE MASA", "TICHETE VALORICE",
+                                      "VOUCHER", "PLATA MODERNA", "CEC",    "ALTE",         "VALUTA"};
   for (int i = 0; i < kPaymentTypes; ++i) payTypes[i].name = names[i];
   for (int i = 0; i < kOperators; ++i) operators[i] = {"Operator " + std::to_string(i + 1), "0000"};
 }

@@ -13,10 +13,10 @@
 
 namespace vprinter {
 
-inline constexpr int kVatGroups = 8;       // A to H, numbered 1 to 8
-inline constexpr int kPaymentTypes = 10;   // 0 (cash) to 9
-inline constexpr int kOperators = 20;      // numbered 1 to 20
-inline constexpr int kLineWidth = 48;      // characters per printed line
+inline constexpr int kVatGroups = 8;                 // A to H, numbered 1 to 8
+inline constexpr int kPaymentTypes = 10;             // 0 (cash) to 9
+inline constexpr int kOperators = 20;                // numbered 1 to 20
+inline constexpr int kLineWidth = 48;                // characters per printed line
 inline constexpr std::int64_t kRateDisabled = -100;  // a group programmed with -1.00
 
 struct Item {
@@ -83,8 +83,8 @@ struct DailyRegisters {
   std::array<std::int64_t, kPaymentTypes> payments{};  // cash net of change
   std::int64_t cashIn = 0;
   std::int64_t cashOut = 0;
-  std::int64_t voids = 0;        // cents voided
-  std::int64_t adjustments = 0;  // cents of line and subtotal adjustments
+  std::int64_t voids = 0;                           // cents voided
+  std::int64_t adjustments = 0;                     // cents of line and subtotal adjustments
   std::map<std::string, ArticleRegister> articles;  // key: name + "`" + VAT group letter
   std::map<int, ArticleRegister> operators;         // quantity = receipts
   std::map<int, ArticleRegister> departments;
@@ -107,12 +107,12 @@ struct PrinterState {
   bool fiscalized = true;
   std::string factoryNumber = "ZK100001";
   std::string fiscalMemoryNumber = "50100001";
-  std::string taxId = "RO1234567";       // CUI of the owner
+  std::string taxId = "RO1234567";          // CUI of the owner
   std::string registration = "4000100001";  // fiscal registration number
   std::int64_t fiscalizedTime = 0;
   int port = 3;
   int baud = 115200;
-  std::int64_t clockOffset = 0;  // printer clock − computer clock, seconds
+  std::int64_t clockOffset = 0;    // printer clock − computer clock, seconds
   std::int64_t counter = 0;        // number of the last journal document
   std::int64_t receiptNumber = 0;  // last fiscal receipt of the Z period
   std::int64_t lastZ = 0;          // Z reports made

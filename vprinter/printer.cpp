@@ -193,7 +193,8 @@ int Printer::AdjustSubtotal(bool percent, std::int64_t value, std::int64_t& subt
   std::int64_t spread = 0;
   for (int g = 0; g < kVatGroups; ++g) {
     if (g != lastGroup && (positive == 0 || net[g] <= 0)) continue;
-    std::int64_t share = g == lastGroup ? amount - spread : RoundDiv(static_cast<long double>(amount) * net[g], positive);
+    std::int64_t share =
+        g == lastGroup ? amount - spread : RoundDiv(static_cast<long double>(amount) * net[g], positive);
     spread += share;
     Item item;
     item.kind = Item::Kind::Adjustment;
@@ -489,8 +490,7 @@ int Printer::FiscalMemoryReportByNumber(const std::string& title, std::int64_t f
     if (r.number >= first && r.number <= last) RecordLines(r, s_, doc.lines);
   }
   if (doc.lines.back() == title) return kNoRecords;
-  return Output(std::move(doc), destination,
-                "MF_Z" + std::to_string(first) + "-" + std::to_string(last) + ".txt");
+  return Output(std::move(doc), destination, "MF_Z" + std::to_string(first) + "-" + std::to_string(last) + ".txt");
 }
 
 int Printer::FiscalMemoryReportByTime(const std::string& title, std::int64_t from, std::int64_t to, int destination) {
@@ -517,7 +517,9 @@ int Printer::JournalReport(JournalRange range, std::int64_t first, std::int64_t 
     doc.lines.push_back(Rule());
   }
   if (!any) return kNoRecords;
-  const char* prefix = range == JournalRange::DocumentNumber ? "EJ_NR" : range == JournalRange::ZNumber ? "EJ_Z" : "EJ_T";
+  const char* prefix = range == JournalRange::DocumentNumber ? "EJ_NR"
+                       : range == JournalRange::ZNumber      ? "EJ_Z"
+                                                             : "EJ_T";
   return Output(std::move(doc), destination,
                 std::string(prefix) + std::to_string(first) + "-" + std::to_string(last) + ".txt");
 }

@@ -77,8 +77,8 @@ int RunRawCommand(Printer& printer, const PrinterState& state, const std::string
     std::int64_t op = 0;
     bool fiscal = command[0] == '0';
     if (!Number(g[0], op) || g.size() < (fiscal ? 5u : 2u)) return Answered(kInvalidArgument, answer);
-    int code = fiscal ? printer.OpenFiscal(static_cast<int>(op), g[1], {})
-                      : printer.OpenNonFiscal(static_cast<int>(op), g[1]);
+    int code =
+        fiscal ? printer.OpenFiscal(static_cast<int>(op), g[1], {}) : printer.OpenNonFiscal(static_cast<int>(op), g[1]);
     return Answered(code, answer);
   }
   return kUnknownCommand;

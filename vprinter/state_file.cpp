@@ -18,11 +18,20 @@ std::string Escape(const std::string& field) {
   std::string out;
   for (char c : field) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -287,8 +296,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
 bool WriteFileAtomically(const std::filesystem::path& folder, const std::string& name, const std::string& text) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  static std::mt19937_64 random(std::random_device{}() ^
-                                static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  static std::mt19937_64 random(
+      std::random_device{}() ^ static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::filesystem::path temporary = folder / (name + "." + std::to_string(random() % 1000000000) + ".tmp");
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

@@ -1,8 +1,8 @@
 #include "vprinter/zekafp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <thread>
@@ -65,7 +65,12 @@ std::int64_t DayArgument(const Arguments& a, std::size_t i) {
 const std::map<std::string, Member>& Members() {
   static const std::map<std::string, Member> members = {
       // The library itself: these work without a printer.
-      {"errorcode", {false, [](Call& c) -> int { c.result = Variant::Int(c.errorCode); return c.errorCode; }}},
+      {"errorcode",
+       {false,
+        [](Call& c) -> int {
+          c.result = Variant::Int(c.errorCode);
+          return c.errorCode;
+        }}},
       {"geterrorstring",
        {false,
         [](Call& c) -> int {
@@ -84,7 +89,8 @@ const std::map<std::string, Member>& Members() {
 
       // Connection.
       {"findfirstfpcomex",
-       {true, [](Call& c) -> int { return Returns(c, Variant::Int((std::int64_t{c.state->port} << 24) | c.state->baud)); }}},
+       {true,
+        [](Call& c) -> int { return Returns(c, Variant::Int((std::int64_t{c.state->port} << 24) | c.state->baud)); }}},
       {"getfactorynumber", {true, [](Call& c) -> int { return Returns(c, Variant::Str(c.state->factoryNumber)); }}},
       {"getclicheline",
        {true,
@@ -232,12 +238,16 @@ const std::map<std::string, Member>& Members() {
           auto incomes = Object();
           // Cash is what the drawer holds: cash payments net of change, plus cash in, minus cash out.
           incomes->Set("paytype0sum", Real(day.Cash(), 2));
-          for (int t = 1; t < kPaymentTypes; ++t) incomes->Set("paytype" + std::to_string(t) + "sum", Real(day.payments[t], 2));
+          for (int t = 1; t < kPaymentTypes; ++t)
+            incomes->Set("paytype" + std::to_string(t) + "sum", Real(day.payments[t], 2));
           incomes->Set("cashin", Real(day.cashIn, 2)).Set("cashout", Real(day.cashOut, 2));
           return Returns(c, Variant::Obj(incomes));
         }}},
       {"reportoperator",
-       {true, [](Call& c) -> int { return c.printer->OperatorReport(c.args.Int(0) != 0, static_cast<int>(c.args.IntOr(1, 0))); }}},
+       {true,
+        [](Call& c) -> int {
+          return c.printer->OperatorReport(c.args.Int(0) != 0, static_cast<int>(c.args.IntOr(1, 0)));
+        }}},
       {"reportarticles", {true, [](Call& c) -> int { return c.printer->ArticleReport(c.args.IntOr(0, 0) != 0); }}},
       {"reportfiscalbyblockex",
        {true,
@@ -247,7 +257,9 @@ const std::map<std::string, Member>& Members() {
         }}},
       {"reportfiscalpaymentbyblock",
        {true,
-        [](Call& c) -> int { return c.printer->FiscalMemoryReportByNumber("RAPORT MF PLATI", c.args.Int(1), c.args.Int(2), 0); }}},
+        [](Call& c) -> int {
+          return c.printer->FiscalMemoryReportByNumber("RAPORT MF PLATI", c.args.Int(1), c.args.Int(2), 0);
+        }}},
       {"reportfiscalbydateex",
        {true,
         [](Call& c) -> int {
@@ -257,10 +269,14 @@ const std::map<std::string, Member>& Members() {
       {"reportfiscalpaymentbydate",
        {true,
         [](Call& c) -> int {
-          return c.printer->FiscalMemoryReportByTime("RAPORT MF PLATI", DateArgument(c.args, 1), DateArgument(c.args, 2), 0);
+          return c.printer->FiscalMemoryReportByTime("RAPORT MF PLATI", DateArgument(c.args, 1),
+                                                     DateArgument(c.args, 2), 0);
         }}},
       {"printspecfmreport",
-       {true, [](Call& c) -> int { return c.printer->FiscalMemoryReportByNumber("RAPORT MF SPECIAL", 1, c.state->lastZ, 0); }}},
+       {true,
+        [](Call& c) -> int {
+          return c.printer->FiscalMemoryReportByNumber("RAPORT MF SPECIAL", 1, c.state->lastZ, 0);
+        }}},
       {"printspecfmreportbydate",
        {true,
         [](Call& c) -> int {
@@ -269,7 +285,9 @@ const std::map<std::string, Member>& Members() {
         }}},
       {"printspecfmreportbyreportno",
        {true,
-        [](Call& c) -> int { return c.printer->FiscalMemoryReportByNumber("RAPORT MF SPECIAL", c.args.Int(0), c.args.Int(1), 0); }}},
+        [](Call& c) -> int {
+          return c.printer->FiscalMemoryReportByNumber("RAPORT MF SPECIAL", c.args.Int(0), c.args.Int(1), 0);
+        }}},
       {"printejreportbydate",
        {true,
         [](Call& c) -> int {

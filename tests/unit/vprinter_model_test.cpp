@@ -16,7 +16,9 @@ namespace {
 using platform::Variant;
 using namespace vprinter;
 
-Variant I(std::int64_t value) { return Variant::Int(value, value >= -128 && value <= 127 && value ? Variant::Type::Int8 : Variant::Type::Int32); }
+Variant I(std::int64_t value) {
+  return Variant::Int(value, value >= -128 && value <= 127 && value ? Variant::Type::Int8 : Variant::Type::Int32);
+}
 Variant D(double value) { return Variant::Real(value); }
 Variant S(const std::string& text) { return Variant::Str(text); }
 
@@ -99,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LifecycleCase{"SaleNeedsOpenReceipt", {{"SellFreeEx", Sale("1.00"), kNoFiscalReceipt}}},
         LifecycleCase{"WrongPassword", {{"SendCommandDirect", {S("01;9999;0;0;1")}, kWrongPassword}}},
-        LifecycleCase{"SecondOpenRefused",
-                      {{"SendCommandDirect", OpenCommand(), kOk}, {"SendCommandDirect", OpenCommand(), kReceiptAlreadyOpen}}},
+        LifecycleCase{
+            "SecondOpenRefused",
+            {{"SendCommandDirect", OpenCommand(), kOk}, {"SendCommandDirect", OpenCommand(), kReceiptAlreadyOpen}}},
         LifecycleCase{"VoidWithinSales",
                       {{"SendCommandDirect", OpenCommand(), kOk},
                        {"SellFreeEx", Sale("2.50", "2.000"), kOk},
@@ -117,8 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         LifecycleCase{"NegativeSaleRefused",
                       {{"SendCommandDirect", OpenCommand(), kOk},
                        {"SellFreeEx", {S("X"), I(1), S("0.00"), S("1.000"), S("-1.00"), I(1)}, kNegativeAmount}}},
-        LifecycleCase{"DisabledVatGroup",
-                      {{"SendCommandDirect", OpenCommand(), kOk}, {"SellFreeEx", Sale("1.00", "1.000", 6), kVatGroupDisabled}}},
+        LifecycleCase{
+            "DisabledVatGroup",
+            {{"SendCommandDirect", OpenCommand(), kOk}, {"SellFreeEx", Sale("1.00", "1.000", 6), kVatGroupDisabled}}},
         LifecycleCase{"AnnulBeforePayment",
                       {{"SendCommandDirect", OpenCommand(), kOk},
                        {"SellFreeEx", Sale("3.00"), kOk},
@@ -406,7 +410,9 @@ TEST_F(VirtualPrinterTest, RawAnswersDecodeTheServersWay) {
 
 TEST_F(VirtualPrinterTest, ArgumentsOfAnyKindAndNamesInAnyCase) {
   Open();
-  EXPECT_EQ(Do("sellfreeex", {S("A"), Variant::Int(1, Variant::Type::Int64), D(2.5), Variant::Int(2, Variant::Type::Int16), D(0), I(0)}), kOk);
+  EXPECT_EQ(Do("sellfreeex", {S("A"), Variant::Int(1, Variant::Type::Int64), D(2.5),
+                              Variant::Int(2, Variant::Type::Int16), D(0), I(0)}),
+            kOk);
   EXPECT_EQ(Raw("30;0"), "0000005.00");
   Variant result;
   std::vector<Variant> bad{S("A"), I(1), S("abc"), S("1.000"), S("0"), I(0)};

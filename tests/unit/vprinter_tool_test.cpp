@@ -39,7 +39,9 @@ class VprinterToolTest : public ::testing::Test {
     ASSERT_EQ(Call("SellFreeEx", {Variant::Str("Paine \"alba\"`KG"), Variant::Int(1), Variant::Str("3.50"),
                                   Variant::Str("2.000"), Variant::Str("0.00"), Variant::Int(0)}),
               0);
-    ASSERT_EQ(Call("PaymentEx", {Variant::Str("10.00"), Variant::Int(0), Variant::Int(0), Variant::Int(0), Variant::Int(0)}), 0);
+    ASSERT_EQ(
+        Call("PaymentEx", {Variant::Str("10.00"), Variant::Int(0), Variant::Int(0), Variant::Int(0), Variant::Int(0)}),
+        0);
     ASSERT_EQ(Call("Terminatebon", {Variant::Int(1)}), 0);
   }
 
@@ -77,12 +79,14 @@ TEST_F(VprinterToolTest, JournalAsTextAndJson) {
   ASSERT_EQ(Tool({"journal", "--json"}), 0);
   const std::string json = Output();
   EXPECT_NE(json.find("\"kind\":\"fiscal\",\"number\":1,\"receiptNumber\":1,\"z\":1,"), std::string::npos) << json;
-  EXPECT_NE(json.find("{\"kind\":\"sale\",\"name\":\"Paine \\\"alba\\\"\",\"unit\":\"KG\",\"vat\":\"A\",\"department\":0,"
-                      "\"price\":3.50,\"quantity\":2.000,\"adjustment\":0.00,\"value\":7.00}"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find("{\"kind\":\"sale\",\"name\":\"Paine \\\"alba\\\"\",\"unit\":\"KG\",\"vat\":\"A\",\"department\":0,"
+                "\"price\":3.50,\"quantity\":2.000,\"adjustment\":0.00,\"value\":7.00}"),
+      std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"payments\":[{\"type\":0,\"name\":\"NUMERAR\",\"amount\":10.00}],\"total\":7.00,\"change\":3.00}"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find("\"payments\":[{\"type\":0,\"name\":\"NUMERAR\",\"amount\":10.00}],\"total\":7.00,\"change\":3.00}"),
+      std::string::npos)
       << json;
 }
 
