@@ -7,6 +7,8 @@
 //                                power-down flag, an open non-fiscal receipt is closed; once
 //   error <member> <code> <n>    the n-th call of member from now fails with code; once
 //   delay <ms>                   every call takes ms milliseconds longer
+// Calls are calls that reach the printer: errorCode, GetErrorString, zfpLibVersion,
+// zfpType, Setup and SetAutoBusyWait are the library's own and neither fail nor count.
 #pragma once
 
 #include <filesystem>

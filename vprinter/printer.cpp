@@ -39,7 +39,9 @@ int Printer::CheckPrinting() const { return paperOut_ ? kNoPaper : kOk; }
 int Printer::CheckOperator(int operatorNumber, const std::string& password) const {
   if (operatorNumber < 1 || operatorNumber > kOperators) return kInvalidArgument;
   const std::string& expected = s_.operators[operatorNumber - 1].password;
-  return RightTrimmed(password) == RightTrimmed(expected.substr(0, 4)) ? kOk : kWrongPassword;
+  // Raw commands carry the password cut or padded to 4 characters, members carry it whole.
+  std::string given = RightTrimmed(password);
+  return given == RightTrimmed(expected) || given == RightTrimmed(expected.substr(0, 4)) ? kOk : kWrongPassword;
 }
 
 int Printer::CheckVat(int vat) const {

@@ -165,6 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"OfficialSumsEx", {I(1), S("0000"), I(0), S("50.00"), S("")}, kOk},
                        {"OfficialSumsEx", {I(1), S("0000"), I(0), S("-50.01"), S("")}, kNotEnoughCash},
                        {"OfficialSumsEx", {I(1), S("0000"), I(0), S("-50.00"), S("")}, kOk}}},
+        LifecycleCase{"LongPasswordWholeOrCutToFour",
+                      {{"SetOperatorUserPass", {I(1), S("Ana"), S("123456")}, kOk},
+                       {"OfficialSumsEx", {I(1), S("123456"), I(0), S("5.00"), S("")}, kOk},
+                       {"SendCommandDirect", {S("01;0000;0;0;1")}, kWrongPassword},
+                       {"SendCommandDirect", {S("01;1234;0;0;1")}, kOk}}},
         LifecycleCase{"UnknownRawCommand", {{"SendCommandDirect", {S("zz")}, kUnknownCommand}}}),
     [](const ::testing::TestParamInfo<LifecycleCase>& info) { return std::string(info.param.name); });
 
