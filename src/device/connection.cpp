@@ -16,7 +16,8 @@ constexpr const char* kLibraryMissing = "Libraria nu este instalata";
 constexpr const char* kNotConnected =
     "Aparatul Fiscal nu este conectat corect.\r\n\r\nRog.Verificati Cablurile de conectare.\r\n\r\n"
     "Aparatul Fiscal este in REG.OPER?\r\nMODE->REG.OPER->[Parola]->TOTAL\r\n\r\nVerificati Parametrul de Conectare.";
-constexpr const char* kNotWorking = "Aparatul Fiscal nu este in modul de lucru!\r\nsau\r\nRaport in Lucru , Rog Asteptati";
+constexpr const char* kNotWorking =
+    "Aparatul Fiscal nu este in modul de lucru!\r\nsau\r\nRaport in Lucru , Rog Asteptati";
 // The server cannot work without the vendor library; this is how it ends then.
 constexpr int kExitLibraryMissing = 1;
 

@@ -44,8 +44,8 @@ std::string Integer(std::int64_t value) { return std::to_string(value); }
 // The operator's password, exactly 4 characters, for the raw commands and special documents.
 std::string Password4(Server& server, int op) { return PaddedOrCut(GetOperatorUserPass(server, op), 4); }
 
-int Sell(Server& server, const std::string& member, const std::string& name, int vat, double price,
-         double quantity, double adjustment, int kind, const std::string& department) {
+int Sell(Server& server, const std::string& member, const std::string& name, int vat, double price, double quantity,
+         double adjustment, int kind, const std::string& department) {
   if (kind == 0 && adjustment == -100) adjustment = -99.99;  // the printer refuses a 100 % discount
   const std::string prepared = PrepareArticleName(name, server.settings.LINEWIDTH);
   const double value = price * quantity;
@@ -140,8 +140,8 @@ double CalcIntermediateSum2Adjust(Server& server, int kind, double value, int n)
 
 double CalcIntermediateSum2Read(Server& server, int kind, double value, int n) {
   if (!server.device.object) return 0.0;
-  return ReadReal(server.device.object, "CalcIntermediateSum2(0,0," + Integer(kind) + "," + FormatDecimal(value, 2) +
-                                            "," + Integer(n) + ")");
+  return ReadReal(server.device.object,
+                  "CalcIntermediateSum2(0,0," + Integer(kind) + "," + FormatDecimal(value, 2) + "," + Integer(n) + ")");
 }
 
 int PaymentEx(Server& server, double amount, int paymentType) {
@@ -208,13 +208,13 @@ int FinishReceipt(Server& server) {
   return ErrorCode(server);
 }
 
-int OpenSpecialFiscDocument(Server& server, int op, const std::string& t1, const std::string& t2,
-                            const std::string& t3, const std::string& t4, const std::string& t5,
-                            const std::string& t6, const std::string& t7, int number) {
+int OpenSpecialFiscDocument(Server& server, int op, const std::string& t1, const std::string& t2, const std::string& t3,
+                            const std::string& t4, const std::string& t5, const std::string& t6, const std::string& t7,
+                            int number) {
   if (!server.device.object) return 0;
   const std::string command = "OpenSpecialFiscDocument(" + Integer(op) + ",'" + Password4(server, op) + "','" +
-                              PaddedOrCut(t1, 15) + "','" + PaddedOrCut(t2, 30) + "','" + PaddedOrCut(t4, 20) +
-                              "','" + PaddedOrCut(t5, 20) + "','" + PaddedOrCut(t6, 20) + "','" + t7 + "','" +
+                              PaddedOrCut(t1, 15) + "','" + PaddedOrCut(t2, 30) + "','" + PaddedOrCut(t4, 20) + "','" +
+                              PaddedOrCut(t5, 20) + "','" + PaddedOrCut(t6, 20) + "','" + t7 + "','" +
                               PaddedOrCut(t3, 30) + "'," + Integer(number) + ")";
   CallMethod(server.device.object, command);
   return ErrorCode(server);

@@ -34,9 +34,9 @@ int CloseNonFiscalDirect(Server& server);
 // Pays the rest in cash and closes the receipt.
 int FinishReceipt(Server& server);
 // Texts t1..t7 as the caller names them; they go to the printer in the order t1, t2, t4, t5, t6, t7, t3.
-int OpenSpecialFiscDocument(Server& server, int op, const std::string& t1, const std::string& t2,
-                            const std::string& t3, const std::string& t4, const std::string& t5,
-                            const std::string& t6, const std::string& t7, int number);
+int OpenSpecialFiscDocument(Server& server, int op, const std::string& t1, const std::string& t2, const std::string& t3,
+                            const std::string& t4, const std::string& t5, const std::string& t6, const std::string& t7,
+                            int number);
 int PrintText(Server& server, const std::string& text, int n);
 // Types 200..206 are QR codes; 72 is a code 128 of the upper-cased data.
 int PrintBarcode(Server& server, const std::string& data, int type, bool printText);

@@ -12,25 +12,27 @@ namespace {
 
 constexpr const char* kNotAnswering = "Aparat fiscal deconectat \r\nVerificati Hartia\r\nVerificati Reg.Oper\r\n";
 
-// Texts of the flag positions the operator is told about, by position 1..48.
-const char* FlagText(int position) {
-  switch (position) {
-    case 2: return "Date and time hardware error\r\n";
-    case 3: return "RAM reset\r\n";
-    case 4: return "Incorrect date\r\n";
-    case 5: return "Incorrect time\r\n";
-    case 6: return "Printer not ready or overheated\r\n";
-    case 7: return "Power down in opened fiscal receipt\r\n";
-    case 8: return "FM Read only ( ST3.0 or ST3.1 or ST3.2 )\r\n";
-    case 15: return "Reports registers overflow\r\n";
-    case 16: return "Printer not ready or no paper\r\n";
-    case 18: return "EJ full\r\n";
-    case 30: return "FM full\r\n";
-    case 31: return "FM error\r\n";
-    case 32: return "No FM module\r\n";
-    default: return nullptr;
-  }
-}
+struct FlagText {
+  std::size_t position;  // 1..48
+  const char* text;
+};
+
+// The flags the operator is told about, in flag order.
+constexpr FlagText kFlagTexts[] = {
+    {2, "Date and time hardware error\r\n"},
+    {3, "RAM reset\r\n"},
+    {4, "Incorrect date\r\n"},
+    {5, "Incorrect time\r\n"},
+    {6, "Printer not ready or overheated\r\n"},
+    {7, "Power down in opened fiscal receipt\r\n"},
+    {8, "FM Read only ( ST3.0 or ST3.1 or ST3.2 )\r\n"},
+    {15, "Reports registers overflow\r\n"},
+    {16, "Printer not ready or no paper\r\n"},
+    {18, "EJ full\r\n"},
+    {30, "FM full\r\n"},
+    {31, "FM error\r\n"},
+    {32, "No FM module\r\n"},
+};
 
 }  // namespace
 
@@ -56,9 +58,8 @@ std::string StatusFlags(const StatusByteArray& bytes) {
 
 std::string StatusMessage(Server& server, const std::string& flags) {
   std::string message;
-  for (std::size_t i = 0; i < flags.size(); ++i)
-    if (flags[i] == '1')
-      if (const char* text = FlagText(static_cast<int>(i) + 1)) message += text;
+  for (const FlagText& flag : kFlagTexts)
+    if (flag.position <= flags.size() && flags[flag.position - 1] == '1') message += flag.text;
 
   const bool notAnswering = flags.find('1') == std::string::npos;
   if (notAnswering) message = kNotAnswering;

@@ -21,7 +21,6 @@ constexpr const char* kInstanceMutex = "ZorvaneDivarode-Quelbrin";
 // export program while it works. One left behind by an export that died is removed.
 constexpr const char* kExportMarker = ".\xC2\xA0.\xC2\xA0";
 
-
 void RemoveStaleExportMarker(Server& server) {
   const platform::Path marker = platform::PathOf(server.InWorkingFolder(kExportMarker));
   if (platform::FileSize(marker) == 0) platform::ForceDelete(marker);

@@ -68,10 +68,9 @@ TEST_F(ConnectionTest, SearchFindsPortAndBaudRate) {
 
   EXPECT_EQ(server.settings.COM, 3);
   EXPECT_EQ(server.settings.PORT, 115200);
-  EXPECT_THAT(printer->Calls(),
-              ElementsAre("GetFactoryNumber", "FindFirstFPCOMEx", "Setup(3,115200,3,1000)", "SetAutoBusyWait",
-                          "zfpType = 1", "GetFactoryNumber", "GetFactoryNumber", "Setup(3,115200,3,1000)",
-                          "GetStatus", "GetLineWidth"));
+  EXPECT_THAT(printer->Calls(), ElementsAre("GetFactoryNumber", "FindFirstFPCOMEx", "Setup(3,115200,3,1000)",
+                                            "SetAutoBusyWait", "zfpType = 1", "GetFactoryNumber", "GetFactoryNumber",
+                                            "Setup(3,115200,3,1000)", "GetStatus", "GetLineWidth"));
 }
 
 TEST_F(ConnectionTest, ThreeSilentPassesShowThreeRetryMessagesThenGoOn) {
@@ -175,8 +174,8 @@ TEST_F(SmallCallsTest, ErrorTextsAndProbe) {
   EXPECT_EQ(ErrorText(server, 7), "Eroare 5");
   Probe(server);
 
-  EXPECT_THAT(printer->Calls(), ElementsAre("errorCode", "errorCode", "GetErrorString(5,0)", "GetErrorString(7,0)",
-                                            "GetClicheLine(0)"));
+  EXPECT_THAT(printer->Calls(),
+              ElementsAre("errorCode", "errorCode", "GetErrorString(5,0)", "GetErrorString(7,0)", "GetClicheLine(0)"));
 }
 
 TEST_F(SmallCallsTest, RawCommandsAndTheReceiptCounter) {

@@ -43,8 +43,8 @@ TEST_P(RoundCentsTest, HalfAwayFromZero) { EXPECT_DOUBLE_EQ(RoundCents(GetParam(
 
 INSTANTIATE_TEST_SUITE_P(Amounts, RoundCentsTest,
                          testing::Values(RoundCase{0.005, 0.01}, RoundCase{-0.005, -0.01}, RoundCase{0.004, 0},
-                                         RoundCase{-19.998, -20.00}, RoundCase{3.33 * 3, 9.99},
-                                         RoundCase{1.005, 1.01}, RoundCase{10.5525, 10.55}));
+                                         RoundCase{-19.998, -20.00}, RoundCase{3.33 * 3, 9.99}, RoundCase{1.005, 1.01},
+                                         RoundCase{10.5525, 10.55}));
 
 TEST(DecimalArgumentTest, QuotedOnlyForADecimalCommaFormat) {
   testing_support::TestFolder folder;

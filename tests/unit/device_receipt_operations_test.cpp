@@ -55,9 +55,13 @@ Operation Sell(const char* name, int vat, double price, double qty, double adj, 
   return [=](Server& s) { return SellFreeEx(s, name, vat, price, qty, adj, kind); };
 }
 
-const std::vector<std::string> kRoundingCorrection = {
-    "Setup(3,115200,1,1)", "SendCommandDirect('30;0')", "Setup(3,115200,2,500)",
-    "SellFreeEx('CORECTIE ROTUNJIRE`BUC',2,0.03,1.0,0.0,0)", "errorCode", "PaymentEx(10.5,1,0,0,0)", "errorCode"};
+const std::vector<std::string> kRoundingCorrection = {"Setup(3,115200,1,1)",
+                                                      "SendCommandDirect('30;0')",
+                                                      "Setup(3,115200,2,500)",
+                                                      "SellFreeEx('CORECTIE ROTUNJIRE`BUC',2,0.03,1.0,0.0,0)",
+                                                      "errorCode",
+                                                      "PaymentEx(10.5,1,0,0,0)",
+                                                      "errorCode"};
 
 INSTANTIATE_TEST_SUITE_P(
     Receipts, ReceiptOperationTest,
@@ -234,17 +238,17 @@ TEST_P(ArticleNameTest, IsPreparedForLineWidth30) {
 
 const std::string k40 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ArticleNameTest,
-    testing::Values(NameCase{"NoUnitGetsBuc", "Apa", "Apa`BUC"},
-                    NameCase{"TildeIsTheUnit", "Paine alba~KG", "Paine alba`KG"},
-                    NameCase{"TrailingSpacesGo", "Apa   ", "Apa`BUC"},
-                    NameCase{"FortyCharactersCutToTheWidth", k40, k40.substr(0, 30) + "`BUC"},
-                    NameCase{"WithAUnitFourMoreAreKept", k40 + "~KG", k40.substr(0, 34) + "`KG"},
-                    NameCase{"UnitCutToThree", "Lapte~LITRU", "Lapte`LIT"},
-                    NameCase{"AfterASecondBacktickDropped", "Lapte`L`extra", "Lapte`L"},
-                    NameCase{"AcuteCountsAsOneCharacter", "'" + k40, "\xC2\xB4" + k40.substr(0, 29) + "`BUC"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, ArticleNameTest,
+                         testing::Values(NameCase{"NoUnitGetsBuc", "Apa", "Apa`BUC"},
+                                         NameCase{"TildeIsTheUnit", "Paine alba~KG", "Paine alba`KG"},
+                                         NameCase{"TrailingSpacesGo", "Apa   ", "Apa`BUC"},
+                                         NameCase{"FortyCharactersCutToTheWidth", k40, k40.substr(0, 30) + "`BUC"},
+                                         NameCase{"WithAUnitFourMoreAreKept", k40 + "~KG", k40.substr(0, 34) + "`KG"},
+                                         NameCase{"UnitCutToThree", "Lapte~LITRU", "Lapte`LIT"},
+                                         NameCase{"AfterASecondBacktickDropped", "Lapte`L`extra", "Lapte`L"},
+                                         NameCase{"AcuteCountsAsOneCharacter", "'" + k40,
+                                                  "\xC2\xB4" + k40.substr(0, 29) + "`BUC"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvane

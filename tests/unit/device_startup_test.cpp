@@ -185,21 +185,25 @@ TEST_P(LaterActionTest, SaysWhichActionIsNotBuiltAndShutsDown) {
   EXPECT_EQ(Run(GetParam().parameters), 0);
 
   EXPECT_EQ(printer->CountOf("Diagnostic"), GetParam().diagnostics);
-  EXPECT_THAT(folder.Read("log.log"), HasSubstr(" :> " + GetParam().logged + " nu este construita inca; serverul se opreste.\r\n"));
+  EXPECT_THAT(folder.Read("log.log"),
+              HasSubstr(" :> " + GetParam().logged + " nu este construita inca; serverul se opreste.\r\n"));
   EXPECT_EQ(server.device.object, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, LaterActionTest,
-    testing::Values(ActionCase{"DailyZ", {"z"}, "", 0, "Actiunea Z (raportul Z zilnic)"},
-                    ActionCase{"DailyX", {"X"}, "", 0, "Actiunea X (raportul X zilnic)"},
-                    ActionCase{"ReceiptCopy", {"C", "15"}, "", 0, "Actiunea C (copia bonului 15)"},
-                    ActionCase{"NativeFile", {"bon1.txt", "1"}, "", 0, "Actiunea de tiparire a fisierului bon1.txt"},
-                    ActionCase{"Interactive", {}, "", 0, "Bucla operatorului (modul interactiv)"},
-                    ActionCase{"InteractiveWithDiagnostic", {""}, "Diagnostic=3\r\n", 1,
-                               "Bucla operatorului (modul interactiv)"},
-                    ActionCase{"InteractiveDiagnosticTwoIsNotAtStart", {}, "Diagnostic=2\r\n", 0,
-                               "Bucla operatorului (modul interactiv)"}),
+    testing::Values(
+        ActionCase{"DailyZ", {"z"}, "", 0, "Actiunea Z (raportul Z zilnic)"},
+        ActionCase{"DailyX", {"X"}, "", 0, "Actiunea X (raportul X zilnic)"},
+        ActionCase{"ReceiptCopy", {"C", "15"}, "", 0, "Actiunea C (copia bonului 15)"},
+        ActionCase{"NativeFile", {"bon1.txt", "1"}, "", 0, "Actiunea de tiparire a fisierului bon1.txt"},
+        ActionCase{"Interactive", {}, "", 0, "Bucla operatorului (modul interactiv)"},
+        ActionCase{"InteractiveWithDiagnostic", {""}, "Diagnostic=3\r\n", 1, "Bucla operatorului (modul interactiv)"},
+        ActionCase{"InteractiveDiagnosticTwoIsNotAtStart",
+                   {},
+                   "Diagnostic=2\r\n",
+                   0,
+                   "Bucla operatorului (modul interactiv)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

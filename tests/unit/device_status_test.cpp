@@ -33,13 +33,15 @@ class StatusFlagsTest : public testing::TestWithParam<FlagsCase> {};
 
 TEST_P(StatusFlagsTest, SixBytesMostSignificantBitFirst) { EXPECT_EQ(StatusFlags(GetParam().bytes), GetParam().flags); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, StatusFlagsTest,
-    testing::Values(FlagsCase{"OnlyReservedBits", {0x80, 0x80, 0x80, 0x80, 0x80, 0x80}, FlagsAt({1, 9, 17, 25, 33, 41})},
-                    FlagsCase{"Unreadable", {0, 0, 0, 0, 0, 0}, std::string(48, '0')},
-                    FlagsCase{"ZeroFirstByteKeepsItsPlaces", {0, 0x01, 0x20, 0, 0, 0xFF},
-                              FlagsAt({16, 19, 41, 42, 43, 44, 45, 46, 47, 48})}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bytes, StatusFlagsTest,
+                         testing::Values(FlagsCase{"OnlyReservedBits",
+                                                   {0x80, 0x80, 0x80, 0x80, 0x80, 0x80},
+                                                   FlagsAt({1, 9, 17, 25, 33, 41})},
+                                         FlagsCase{"Unreadable", {0, 0, 0, 0, 0, 0}, std::string(48, '0')},
+                                         FlagsCase{"ZeroFirstByteKeepsItsPlaces",
+                                                   {0, 0x01, 0x20, 0, 0, 0xFF},
+                                                   FlagsAt({16, 19, 41, 42, 43, 44, 45, 46, 47, 48})}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class StatusTest : public testing_support::DeviceFixture {
  protected:
