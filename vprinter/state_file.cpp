@@ -293,9 +293,25 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
   return !in.bad();
 }
 
+// Removes temporary files of name that a process killed while writing left behind;
+// a minute is far longer than any write takes.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code ec;
+  const auto limit = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (file.rfind(name + ".", 0) != 0 || it->path().extension() != ".tmp") continue;
+    std::error_code timeError;
+    if (std::filesystem::last_write_time(it->path(), timeError) < limit && !timeError) {
+      std::filesystem::remove(it->path(), timeError);
+    }
+  }
+}
+
 bool WriteFileAtomically(const std::filesystem::path& folder, const std::string& name, const std::string& text) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  RemoveStaleTemporaries(folder, name);
   static std::mt19937_64 random(
       std::random_device{}() ^ static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::filesystem::path temporary = folder / (name + "." + std::to_string(random() % 1000000000) + ".tmp");

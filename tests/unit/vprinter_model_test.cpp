@@ -263,7 +263,9 @@ TEST_F(VirtualPrinterTest, WritesLeaveNoTemporaryFilesAndIgnoreACutOne) {
     }
   }
   EXPECT_EQ(Info("purchases"), 1);
-  std::filesystem::remove(std::filesystem::path(stateFolder) / "state.txt.123.tmp");
+  // A write removes what a killed writer left, once it is clearly no write in progress.
+  std::filesystem::last_write_time(std::filesystem::path(stateFolder) / "state.txt.123.tmp",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
   ASSERT_EQ(Do("SendCommandDirect", {S("8")}), kOk);
   for (const auto& entry : std::filesystem::directory_iterator(stateFolder)) {
     EXPECT_NE(entry.path().extension(), ".tmp");
