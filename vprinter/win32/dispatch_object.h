@@ -2,8 +2,8 @@
 // programs reach the virtual printer's members by name.
 #pragma once
 
-#include <ole2.h>  // COM and automation, which windows.h leaves out here (WIN32_LEAN_AND_MEAN)
 #include <windows.h>
+#include <ole2.h>  // COM and automation, which windows.h leaves out here (WIN32_LEAN_AND_MEAN)
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The COM in-process server around the virtual printer: what its pieces share.
 #pragma once
 
-#include <ole2.h>  // COM and automation, which windows.h leaves out here (WIN32_LEAN_AND_MEAN)
 #include <windows.h>
+#include <ole2.h>  // COM and automation, which windows.h leaves out here (WIN32_LEAN_AND_MEAN)
 
 namespace zfpcom {
 

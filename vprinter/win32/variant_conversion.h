@@ -2,8 +2,8 @@
 // calls on the virtual printer.
 #pragma once
 
-#include <ole2.h>  // COM and automation, which windows.h leaves out here (WIN32_LEAN_AND_MEAN)
 #include <windows.h>
+#include <ole2.h>  // COM and automation, which windows.h leaves out here (WIN32_LEAN_AND_MEAN)
 
 #include "platform/automation.h"
 
