@@ -34,7 +34,7 @@ TEST(SelfUpdate, NewImageReplacesTheServerAndIsStartedThroughTheLauncher) {
   // Started with a command-line action: the update comes first and the action is dropped.
   ASSERT_EQ(testing_support::RunAndWait(folder / "zorvane.dat", {"x"}, folder.text()), 0);
   EXPECT_LT(clock.MonotonicMs() - start, 2000);
-  EXPECT_THAT(folder.Read("log.log"), Not(HasSubstr("Stratul de imprimanta")));
+  EXPECT_FALSE(folder.Exists("vprinter")) << "the printer was touched before the update";
 
   ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("record_args.txt"); }, 15000));
   const auto swapped = clock.MonotonicMs() - start;

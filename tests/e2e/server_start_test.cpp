@@ -26,7 +26,7 @@ TEST(ServerStart, EmptyWorkingFolderGetsItsConfigurationFoldersAndLog) {
   for (const std::string& made : testing_support::ExpectedTemplateFolders())
     EXPECT_TRUE(platform::IsDirectory(platform::PathOf(folder / made))) << made;
   EXPECT_THAT(folder.Read("log.log"),
-              HasSubstr(" :> Stratul de imprimanta nu este construit inca; serverul se opreste.\r\n"));
+              HasSubstr(" :> Bucla operatorului (modul interactiv) nu este construita inca; serverul se opreste.\r\n"));
 }
 
 TEST(ServerStart, SecondStartKeepsTheConfigurationItFinds) {

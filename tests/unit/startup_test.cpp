@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/test_folder.h"
+#include "vprinter/zekafp.h"
 
 namespace zorvane {
 namespace {
@@ -17,10 +18,14 @@ using testing::HasSubstr;
 using testing_support::TestFolder;
 
 constexpr const char* kExportMarker = ".\xC2\xA0.\xC2\xA0";
-constexpr const char* kStopLine = "Stratul de imprimanta nu este construit inca; serverul se opreste.";
+constexpr const char* kStopLine = "Bucla operatorului (modul interactiv) nu este construita inca; serverul se opreste.";
 
+// The whole start on a fresh virtual printer kept in the test's folder.
 class StartupTest : public testing::Test {
  protected:
+  StartupTest() {
+    server.device.createObject = [this] { return vprinter::CreateZekaFP(folder / "vprinter"); };
+  }
   int Run() { return RunServer(server, {}); }
 
   TestFolder folder;
@@ -29,7 +34,7 @@ class StartupTest : public testing::Test {
   Server server{clock, ui, folder.text()};
 };
 
-TEST_F(StartupTest, FreshFolderIsConfiguredAndTheServerStopsBeforeThePrinter) {
+TEST_F(StartupTest, FreshFolderIsConfiguredAndTheServerStopsWhereTheOperatorLoopBegins) {
   EXPECT_EQ(Run(), 0);
 
   EXPECT_TRUE(folder.Exists("Zorvane.ini"));
