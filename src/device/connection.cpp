@@ -69,8 +69,12 @@ void ReconnectDevice(Server& server) {
   CreateDeviceObject(server);
   while (GetFactoryNumber(server).empty()) {
     TryConnect(server);
-    if (GetFactoryNumber(server).empty())
+    if (GetFactoryNumber(server).empty()) {
+      // Paced like the start-up loop: with boxes that return at once (a negative
+      // MSGTIMEOUT, no operator) the retry would otherwise spin and flood the log.
+      server.clock.SleepMs(250);
       ShowTimedMessage(server, "Eroare", kNotWorking, server.settings.MSGTIMEOUT, 0);
+    }
     // Its not-answering message does not start another re-connection: this loop is the retry.
     StatusMessage(server, StatusFlags(StatusBytes(server)));
   }

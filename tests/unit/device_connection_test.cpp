@@ -143,7 +143,7 @@ TEST_F(ConnectionTest, ReconnectionReleasesRetriesAndShowsTheStatus) {
 
   EXPECT_EQ(created, 1);
   EXPECT_EQ(server.settings.MSGTIMEOUT, 7000);  // the configuration was read again
-  EXPECT_EQ(clock.SleptMs(), 250 + 2 * 1);
+  EXPECT_EQ(clock.SleptMs(), 250 + 2 * 1 + 250);  // a pause before each message of a silent pass
   EXPECT_THAT(ui.Titles(), ElementsAre("Eroare", "Eroare"));
   EXPECT_EQ(ui.boxes[0].text, "Aparatul Fiscal nu este in modul de lucru!\r\nsau\r\nRaport in Lucru , Rog Asteptati");
   EXPECT_EQ(ui.boxes[0].timeoutMs, 7000);
