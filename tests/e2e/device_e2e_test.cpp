@@ -17,14 +17,8 @@ using testing_support::TestFolder;
 
 class DeviceEndToEnd : public testing::Test {
  protected:
-  // Runs the printer's tool on the printer kept in the test folder; returns what it printed.
-  std::string Printer(std::vector<std::string> command) {
-    std::vector<std::string> parameters = {"--folder", folder / "vprinter", "--output", folder / "vprinter.out"};
-    parameters.insert(parameters.end(), command.begin(), command.end());
-    EXPECT_EQ(testing_support::RunAndWait(testing_support::ProgramPath(testing_support::Executable("vprinter")),
-                                          parameters, folder.text()),
-              0);
-    return folder.Read("vprinter.out");
+  std::string Printer(const std::vector<std::string>& command) {
+    return testing_support::PrinterTool(folder.text(), command);
   }
 
   int Server(const std::vector<std::string>& parameters) {

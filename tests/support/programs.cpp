@@ -26,4 +26,15 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
   return condition();
 }
 
+std::string PrinterTool(const std::string& folder, const std::vector<std::string>& command) {
+  const std::string output = folder + "vprinter.out";
+  std::vector<std::string> parameters = {"--folder", folder + "vprinter", "--output", output};
+  parameters.insert(parameters.end(), command.begin(), command.end());
+  platform::ForceDelete(platform::PathOf(output));
+  if (RunAndWait(ProgramPath(Executable("vprinter")), parameters, folder) != 0) return "";
+  std::string text;
+  platform::ReadWholeFile(platform::PathOf(output), text);
+  return text;
+}
+
 }  // namespace testing_support

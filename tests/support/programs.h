@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -14,5 +15,8 @@ std::string Executable(const std::string& name);
 bool CopyProgram(const std::string& binName, const std::string& folder, const std::string& as);
 // Polls every 20 ms until the condition holds or the time is up; true when it holds.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds);
+// Runs the virtual printer's tool on the printer kept in folder + "vprinter" and
+// returns what it printed (empty when it failed).
+std::string PrinterTool(const std::string& folder, const std::vector<std::string>& command);
 
 }  // namespace testing_support
