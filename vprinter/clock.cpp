@@ -5,31 +5,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/civil_date.h"
+
 namespace vprinter {
 
 namespace {
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
-}
 
 constexpr std::int64_t kAutomationEpochDays = -25569;  // 1899-12-30 relative to 1970-01-01
 
@@ -57,7 +37,7 @@ std::int64_t ComputerNow() {
 
 double ToAutomationDate(std::int64_t time) {
   std::tm t = Local(time);
-  std::int64_t days = DaysFromCivil(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday) - kAutomationEpochDays;
+  std::int64_t days = platform::DaysFromCivil(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday) - kAutomationEpochDays;
   return static_cast<double>(days) + (t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec) / 86400.0;
 }
 
@@ -65,7 +45,7 @@ std::int64_t FromAutomationDate(double date) {
   double whole = std::floor(date);
   int seconds = static_cast<int>(std::lround((date - whole) * 86400.0));
   int y = 0, m = 0, d = 0;
-  CivilFromDays(static_cast<std::int64_t>(whole) + kAutomationEpochDays, y, m, d);
+  platform::CivilFromDays(static_cast<std::int64_t>(whole) + kAutomationEpochDays, y, m, d);
   return FromLocal(y, m, d, seconds);
 }
 

@@ -4,22 +4,9 @@
 
 #include "device/connection.h"
 #include "device/receipt_operations.h"
+#include "platform/civil_date.h"
 
 namespace zorvane {
-
-namespace {
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
-  year -= month <= 2 ? 1 : 0;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
-  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
-}
-
-}  // namespace
 
 std::int64_t GetDateTime(Server& server) {
   if (!server.device.object) return 0;
@@ -33,7 +20,8 @@ int SetLocalDateTime(Server& server) {
 }
 
 std::int64_t LocalSeconds(const platform::LocalTime& time) {
-  return DaysFromCivil(time.year, static_cast<unsigned>(time.month), static_cast<unsigned>(time.day)) * 86400 +
+  return platform::DaysFromCivil(time.year, static_cast<unsigned>(time.month), static_cast<unsigned>(time.day)) *
+             86400 +
          time.hour * 3600 + time.minute * 60 + time.second;
 }
 
