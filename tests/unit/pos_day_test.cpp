@@ -1,0 +1,132 @@
+// Closing the day of the Tavro point-of-sale database at the daily Z report, on a
+// real SQLite database made by the test.
+#include "device/pos_day.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "support/device_fixture.h"
+
+namespace zorvane {
+namespace {
+
+using testing::ElementsAre;
+
+// The test clock's start, 2024-01-22 09:53:41, as local seconds since 1970.
+constexpr const char* kNowSeconds = "1705917221";
+constexpr const char* kNow = "2024-01-22 09:53:41";
+
+// The tables as Tavro keeps them, as far as the day closing touches them. z has no
+// type, so it keeps the number exactly as the update wrote it.
+class TavroDatabase {
+ public:
+  explicit TavroDatabase(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~TavroDatabase() { sqlite3_close(db_); }
+
+  static TavroDatabase Create(const std::string& path) {
+    TavroDatabase db(path);
+    db.Execute(
+        "create table eod (id integer, z, Data text);"
+        "create table bon (eod text, valbon real, numerar real, card real);");
+    return db;
+  }
+  TavroDatabase(TavroDatabase&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+
+  void Execute(const std::string& sql) { ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), 0); }
+  void AddReceipt(int day, const std::string& total) {
+    Execute("insert into bon values('" + std::to_string(day) + "'," + total + ",0,0);");
+  }
+
+  // Every eod row as "id|z|Data", NULL written as "-".
+  std::vector<std::string> Days() {
+    std::vector<std::string> rows;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db_, "select id, z, Data from eod order by id;", -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      std::string row;
+      for (int column = 0; column < 3; ++column) {
+        const unsigned char* text = sqlite3_column_text(statement, column);
+        row += (column ? "|" : "") + (text ? std::string(reinterpret_cast<const char*>(text)) : std::string("-"));
+      }
+      rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    return rows;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+struct DayTotalCase {
+  const char* name;
+  std::vector<std::string> receipts;  // totals of the open day's receipts
+  const char* z;                      // as stored by the update
+  friend void PrintTo(const DayTotalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ClosePosDayTest : public testing_support::DeviceFixture {
+ protected:
+  std::string databasePath = folder / "baza.db";
+};
+
+class DayTotalTest : public ClosePosDayTest, public testing::WithParamInterface<DayTotalCase> {};
+
+TEST_P(DayTotalTest, StoresTheOpenDaysTotalToTheCentAndOpensTheNextDay) {
+  {
+    TavroDatabase db = TavroDatabase::Create(databasePath);
+    db.Execute("insert into eod values(6, 12.5, '2024-01-21 22:00:00'); insert into eod (id) values(7);");
+    db.AddReceipt(6, "99.99");  // a receipt of the day closed before
+    for (const std::string& total : GetParam().receipts) db.AddReceipt(7, total);
+  }
+
+  ClosePosDay(server, databasePath);
+
+  EXPECT_THAT(TavroDatabase(databasePath).Days(),
+              ElementsAre("6|12.5|2024-01-21 22:00:00", std::string("7|") + GetParam().z + "|" + kNow, "8|-|-"));
+  EXPECT_EQ(folder.Read("lastz"), std::string(kNowSeconds) + "\r\n8\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, DayTotalTest,
+    testing::Values(DayTotalCase{"LargeAmountKeepsItsCents", {"150000.25", "50000.12"}, "200000.37"},
+                    DayTotalCase{"ManyReceipts", {"0.10", "0.20", "19999999.69"}, "19999999.99"},
+                    DayTotalCase{"NoReceipts", {}, "0.0"}));
+
+TEST_F(ClosePosDayTest, RelativePathIsTakenFromTheWorkingFolderAndLastzGoesBesideTheDatabase) {
+  platform::MakeDirectory(folder.path() / "pos");
+  const std::string relative = std::string("pos") + platform::PathSeparator() + "baza.db";
+  {
+    TavroDatabase db = TavroDatabase::Create(folder / relative);
+    db.Execute("insert into eod (id) values(41);");
+    db.AddReceipt(41, "10.05");
+  }
+
+  ClosePosDay(server, relative);
+
+  EXPECT_THAT(TavroDatabase(folder / relative).Days(), ElementsAre(std::string("41|10.05|") + kNow, "42|-|-"));
+  EXPECT_EQ(folder.Read(std::string("pos") + platform::PathSeparator() + "lastz"),
+            std::string(kNowSeconds) + "\r\n42\r\n");
+  EXPECT_FALSE(folder.Exists("lastz"));
+}
+
+TEST_F(ClosePosDayTest, DatabaseErrorsChangeNothingAndLeaveLastzAsItWas) {
+  folder.Write("lastz", "1700000000\r\n5\r\n");
+  ClosePosDay(server, databasePath);  // no database at all
+  EXPECT_FALSE(folder.Exists("baza.db"));
+
+  TavroDatabase::Create(databasePath).Execute("insert into eod (id) values(3); drop table bon;");
+  ClosePosDay(server, databasePath);  // the receipts table is missing
+  EXPECT_THAT(TavroDatabase(databasePath).Days(), ElementsAre("3|-|-"));
+
+  EXPECT_EQ(folder.Read("lastz"), "1700000000\r\n5\r\n");
+}
+
+}  // namespace
+}  // namespace zorvane
