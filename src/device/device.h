@@ -3,9 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "device/automation.h"
+#include "platform/serial_port.h"
 
 namespace zorvane {
 
@@ -21,9 +23,14 @@ struct Device {
   // Recorded after the connection for the direct serial link.
   std::string portName;  // "COM" + port number
   int baudRate = 0;
+  // The open direct serial link, at most one (OpenSerialLink, CloseSerialLink).
+  std::unique_ptr<platform::SerialPort> serialLink;
 
   // How the device object is made; empty: from kDeviceProgId. Tests put in a scripted printer.
   std::function<AutomationObject()> createObject;
+  // How the serial link's port is opened; empty: the system's port of that name
+  // (on Linux looked up in the working folder first). Tests put in a scripted port.
+  std::function<std::unique_ptr<platform::SerialPort>(const std::string& name, int baudRate)> openSerialPort;
   // The decimal separator of the user's number format; empty: read from the system
   // before every command that needs it. Tests set it instead of changing the locale.
   std::string decimalSeparator;
