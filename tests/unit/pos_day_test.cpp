@@ -52,7 +52,8 @@ class TavroDatabase {
       std::string row;
       for (int column = 0; column < 3; ++column) {
         const unsigned char* text = sqlite3_column_text(statement, column);
-        row += (column ? "|" : "") + (text ? std::string(reinterpret_cast<const char*>(text)) : std::string("-"));
+        if (column > 0) row += '|';
+        row += text ? reinterpret_cast<const char*>(text) : "-";
       }
       rows.push_back(row);
     }
