@@ -3,6 +3,7 @@
 #include "device/connection.h"
 #include "device/device_clock.h"
 #include "device/receipt_operations.h"
+#include "device/reports.h"
 #include "device/status.h"
 #include "platform/files.h"
 #include "platform/named_mutex.h"
@@ -56,13 +57,13 @@ void RunCommandLineAction(Server& server, const CommandLine& command) {
       Diagnostic(server);
       break;
     case CommandAction::DailyReportZ:
-      NotBuiltYet(server, "Actiunea Z (raportul Z zilnic)");
+      DailyReportZ(server);
       break;
     case CommandAction::DailyReportX:
-      NotBuiltYet(server, "Actiunea X (raportul X zilnic)");
+      DailyReportX(server);
       break;
     case CommandAction::ReceiptCopy:
-      NotBuiltYet(server, "Actiunea C (copia bonului " + std::to_string(command.number) + ")");
+      ReportEJ2(server, command.number);  // 0 (or no number) copies the last receipt
       break;
     case CommandAction::NativeFile:
       NotBuiltYet(server, "Actiunea de tiparire a fisierului " + command.file);

@@ -193,9 +193,6 @@ TEST_P(LaterActionTest, SaysWhichActionIsNotBuiltAndShutsDown) {
 INSTANTIATE_TEST_SUITE_P(
     Actions, LaterActionTest,
     testing::Values(
-        ActionCase{"DailyZ", {"z"}, "", 0, "Actiunea Z (raportul Z zilnic)"},
-        ActionCase{"DailyX", {"X"}, "", 0, "Actiunea X (raportul X zilnic)"},
-        ActionCase{"ReceiptCopy", {"C", "15"}, "", 0, "Actiunea C (copia bonului 15)"},
         ActionCase{"NativeFile", {"bon1.txt", "1"}, "", 0, "Actiunea de tiparire a fisierului bon1.txt"},
         ActionCase{"Interactive", {}, "", 0, "Bucla operatorului (modul interactiv)"},
         ActionCase{"InteractiveWithDiagnostic", {""}, "Diagnostic=3\r\n", 1, "Bucla operatorului (modul interactiv)"},
@@ -205,6 +202,36 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "Bucla operatorului (modul interactiv)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ReportActionCase {
+  const char* name;
+  std::vector<std::string> parameters;
+  std::vector<std::string> sent;  // the report calls, rendered
+  friend void PrintTo(const ReportActionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReportActionTest : public DeviceStartupTest, public testing::WithParamInterface<ReportActionCase> {};
+
+// The printer's current receipt number is 41.
+TEST_P(ReportActionTest, RunsTheReportAndShutsDown) {
+  EXPECT_EQ(Run(GetParam().parameters), 0);
+
+  EXPECT_EQ(printer->CallsOf({"ReportEJ2", "SendCommandDirect"}), GetParam().sent);
+  EXPECT_EQ(server.device.object, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ReportActionTest,
+                         testing::Values(ReportActionCase{"DailyX", {"x"}, {"SendCommandDirect('|X')"}},
+                                         ReportActionCase{"DailyZ", {"Z"}, {"SendCommandDirect('|Z')"}},
+                                         ReportActionCase{"CopyOfTheLastReceipt", {"C"}, {"ReportEJ2(41)"}},
+                                         ReportActionCase{"CopyNumberZeroIsTheLast", {"c", "0"}, {"ReportEJ2(41)"}},
+                                         ReportActionCase{
+                                             "CopyWithoutNumberIsTheLast", {"C", "copie"}, {"ReportEJ2(41)"}},
+                                         ReportActionCase{"CopyInRange", {"C", "15"}, {"ReportEJ2(15)"}},
+                                         ReportActionCase{"CopyOfTheCurrentReceipt", {"C", "41"}, {"ReportEJ2(41)"}},
+                                         ReportActionCase{"CopyPastTheCurrentReceipt", {"C", "42"}, {}},
+                                         ReportActionCase{"CopyOfANegativeNumber", {"C", "-2"}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvane

@@ -1,0 +1,91 @@
+// The server's report actions on the virtual printer: "X" prints the daily X report,
+// "Z" the daily Z report, "C n" a copy of receipt n of the electronic journal, checked
+// in the printer's journal.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/programs.h"
+#include "support/test_folder.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing_support::TestFolder;
+
+class ReportsEndToEnd : public testing::Test {
+ protected:
+  int Server(const std::vector<std::string>& parameters) {
+    return testing_support::RunAndWait(testing_support::ProgramPath("zorvane.dat"), parameters, folder.text());
+  }
+
+  // Two receipts, numbers 1 and 2, on the printer.
+  void PrintTwoReceipts() {
+    const std::string tool = testing_support::ProgramPath(testing_support::Executable("print_receipt"));
+    ASSERT_EQ(testing_support::RunAndWait(tool, {}, folder.text()), 0);
+    ASSERT_EQ(testing_support::RunAndWait(tool, {}, folder.text()), 0);
+  }
+
+  std::string Journal() { return testing_support::PrinterTool(folder.text(), {"journal"}); }
+
+  // The text of the copy the printer made, empty when it made none.
+  std::string Copy() {
+    const std::string journal = Journal();
+    const std::size_t copy = journal.find("=== copy");
+    return copy == std::string::npos ? "" : journal.substr(copy);
+  }
+
+  TestFolder folder;
+};
+
+TEST_F(ReportsEndToEnd, DailyXReport) {
+  ASSERT_EQ(Server({"x"}), 0);
+
+  EXPECT_THAT(Journal(), HasSubstr("=== x-report nr. 1, Z 1,"));
+}
+
+TEST_F(ReportsEndToEnd, DailyZReportClosesTheDay) {
+  PrintTwoReceipts();
+
+  ASSERT_EQ(Server({"Z"}), 0);
+
+  EXPECT_THAT(Journal(), HasSubstr("=== z-report nr. 3, Z 1,"));
+  const std::string state = testing_support::PrinterTool(folder.text(), {"show"});
+  EXPECT_THAT(state, HasSubstr("Z reports:         1"));
+  EXPECT_THAT(state, HasSubstr("receipt number:    0"));
+}
+
+TEST_F(ReportsEndToEnd, CopyOfReceiptN) {
+  PrintTwoReceipts();
+
+  ASSERT_EQ(Server({"C", "1"}), 0);
+
+  const std::string copy = Copy();
+  EXPECT_THAT(copy, HasSubstr("*** COPIE ***"));
+  EXPECT_THAT(copy, HasSubstr("BON FISCAL NR. 1\n"));
+  EXPECT_THAT(copy, Not(HasSubstr("BON FISCAL NR. 2")));
+}
+
+TEST_F(ReportsEndToEnd, CopyWithoutNumberIsTheLastReceipt) {
+  PrintTwoReceipts();
+
+  ASSERT_EQ(Server({"c"}), 0);
+
+  const std::string copy = Copy();
+  EXPECT_THAT(copy, HasSubstr("BON FISCAL NR. 2\n"));
+  EXPECT_THAT(copy, Not(HasSubstr("BON FISCAL NR. 1")));
+}
+
+TEST_F(ReportsEndToEnd, CopyPastTheCurrentReceiptPrintsNothing) {
+  PrintTwoReceipts();
+
+  ASSERT_EQ(Server({"C", "3"}), 0);
+
+  EXPECT_EQ(Copy(), "");
+  EXPECT_THAT(Journal(), HasSubstr("=== fiscal nr. 2, receipt 2,"));
+}
+
+}  // namespace
