@@ -26,7 +26,8 @@ class SerialPort {
 };
 
 // Opens the port exclusively at the baud rate with the line settings above and all
-// time-outs 0; input that was waiting before is dropped. Null when it cannot be
+// time-outs 0. Bytes that arrived before the open are kept (the peer may have
+// written before this side opened; the link's close drops leftovers). Null when it cannot be
 // opened (no such port, held by another program, a baud rate the port refuses).
 std::unique_ptr<SerialPort> OpenSerialPort(const std::string& name, int baudRate, const std::string& folder);
 

@@ -100,7 +100,6 @@ std::unique_ptr<SerialPort> OpenSerialPort(const std::string& name, int baudRate
   if (::cfsetispeed(&settings, speed) != 0 || ::cfsetospeed(&settings, speed) != 0) return nullptr;
   if (::tcsetattr(fd, TCSANOW, &settings) != 0) return nullptr;
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return nullptr;
-  ::tcflush(fd, TCIOFLUSH);
   return port;
 }
 

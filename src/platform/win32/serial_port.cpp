@@ -83,7 +83,6 @@ std::unique_ptr<SerialPort> OpenSerialPort(const std::string& name, int baudRate
   // only for those reported waiting.
   COMMTIMEOUTS timeouts{};
   if (!SetCommTimeouts(handle, &timeouts)) return nullptr;
-  PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR);
   return port;
 }
 
