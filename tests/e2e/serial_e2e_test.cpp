@@ -1,14 +1,17 @@
 // The direct serial link against the virtual printer's serial responder over a
-// pseudo-terminal pair: the journal text read through the link is the text of the
-// document in the printer's electronic journal.
+// pseudo-terminal pair made by socat: the journal text read through the link is
+// the text of the document in the printer's electronic journal. Under Wine the
+// pair is linked as the prefix's COM7 and COM8, so both ends are real COM ports.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "device/journal_answer.h"
 #include "device/serial_link.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "server/server.h"
 #include "support/device_fixture.h"
@@ -35,26 +38,68 @@ std::string FirstDocumentText(const TestFolder& folder) {
   return text;
 }
 
-TEST(SerialLinkEndToEnd, JournalTextReadOverThePortIsTheDocumentsText) {
-  if (testing_support::OnWindows()) {
-    GTEST_SKIP() << "the pseudo-terminal pair is made by socat on the Linux side";
+// A pseudo-terminal pair: the server's end is COM7, the printer's COM8. On Linux
+// they are links in the working folder; under Wine links in the prefix's
+// dosdevices. socat ends 3 s after the last byte it carried and removes the links.
+class PortPair {
+ public:
+  explicit PortPair(const TestFolder& folder) {
+    if (!testing_support::OnWindows()) {
+      unixFolder_ = folder.text();
+      visibleFolder_ = folder.text();
+      return;
+    }
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix && platform::FileExists(platform::PathOf("Z:\\usr\\bin\\socat"))) {
+      unixFolder_ = std::string(prefix) + "/dosdevices/";
+      visibleFolder_ = "Z:" + unixFolder_;
+      for (char& c : visibleFolder_) c = c == '/' ? '\\' : c;
+    }
   }
+
+  bool Available() const { return !unixFolder_.empty(); }
+
+  bool Start() {
+    const std::string parameters =
+        "-T 3 pty,raw,echo=0,link=" + unixFolder_ + End("7") + " pty,raw,echo=0,link=" + unixFolder_ + End("8");
+    platform::StartOptions quiet;
+    quiet.hidden = true;
+    // Wine starts a Linux program through the shell, as its "start /unix" does.
+    const bool started = testing_support::OnWindows() ? platform::ShellOpen("Z:\\usr\\bin\\socat", parameters)
+                                                      : platform::StartProgram("socat", parameters, quiet);
+    return started && testing_support::WaitFor([&] { return Exists("7") && Exists("8"); }, 5000);
+  }
+
+  bool Gone() const {
+    return testing_support::WaitFor([&] { return !Exists("7") && !Exists("8"); }, 8000);
+  }
+
+ private:
+  static std::string End(const std::string& number) { return (testing_support::OnWindows() ? "com" : "COM") + number; }
+  bool Exists(const std::string& number) const {
+    return platform::FileExists(platform::PathOf(visibleFolder_ + End(number)));
+  }
+
+  std::string unixFolder_;
+  std::string visibleFolder_;
+};
+
+TEST(SerialLinkEndToEnd, JournalTextReadOverThePortIsTheDocumentsText) {
   TestFolder folder;
-  ASSERT_EQ(testing_support::RunAndWait(testing_support::ProgramPath("print_receipt"), {}, folder.text()), 0);
+  PortPair ports(folder);
+  if (!ports.Available()) GTEST_SKIP() << "needs socat (Linux, or Wine with WINEPREFIX set)";
+  ASSERT_EQ(testing_support::RunAndWait(testing_support::ProgramPath(testing_support::Executable("print_receipt")), {},
+                                        folder.text()),
+            0);
   const std::string expected = FirstDocumentText(folder);
   ASSERT_NE(expected.find("Paine alba"), std::string::npos) << expected;
 
-  // The server's end is linked as COM7 in its working folder, the printer's as COM8.
-  // socat ends 3 s after the last byte it carried, removing both links.
-  platform::StartOptions quiet;
-  quiet.hidden = true;
-  ASSERT_TRUE(platform::StartProgram(
-      "socat", "-T 3 pty,raw,echo=0,link=" + (folder / "COM7") + " pty,raw,echo=0,link=" + (folder / "COM8"), quiet));
-  ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("COM7") && folder.Exists("COM8"); }, 5000));
-  platform::StartOptions inFolder = quiet;
+  ASSERT_TRUE(ports.Start());
+  platform::StartOptions inFolder;
+  inFolder.hidden = true;
   inFolder.workingFolder = folder.text();
-  ASSERT_TRUE(
-      platform::StartProgram(testing_support::ProgramPath("vprinter_serial"), "--answers 1 --idle 20 COM8", inFolder));
+  ASSERT_TRUE(platform::StartProgram(testing_support::ProgramPath(testing_support::Executable("vprinter_serial")),
+                                     "--answers 1 --idle 20 COM8", inFolder));
 
   testing_support::ScriptedOperator ui;
   zorvane::Server server(platform::SystemClock(), ui, folder.text());
@@ -67,8 +112,7 @@ TEST(SerialLinkEndToEnd, JournalTextReadOverThePortIsTheDocumentsText) {
   ASSERT_TRUE(answer.has_value()) << folder.Read("log.log");
   EXPECT_EQ(zorvane::DecodeJournalAnswer(*answer), expected) << *answer;
   EXPECT_TRUE(ui.boxes.empty());
-  // Nothing is left running: socat removes its links when it ends.
-  EXPECT_TRUE(testing_support::WaitFor([&] { return !folder.Exists("COM7") && !folder.Exists("COM8"); }, 8000));
+  EXPECT_TRUE(ports.Gone()) << "socat did not end";
 }
 
 }  // namespace
