@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/serial_port.h"
 #include "server/server.h"
 #include "support/device_fixture.h"
 #include "support/programs.h"
@@ -46,14 +47,11 @@ class PortPair {
   explicit PortPair(const TestFolder& folder) {
     if (!testing_support::OnWindows()) {
       unixFolder_ = folder.text();
-      visibleFolder_ = folder.text();
       return;
     }
     const char* prefix = std::getenv("WINEPREFIX");
     if (prefix && platform::FileExists(platform::PathOf("Z:\\usr\\bin\\socat"))) {
       unixFolder_ = std::string(prefix) + "/dosdevices/";
-      visibleFolder_ = "Z:" + unixFolder_;
-      for (char& c : visibleFolder_) c = c == '/' ? '\\' : c;
     }
   }
 
@@ -71,17 +69,20 @@ class PortPair {
   }
 
   bool Gone() const {
-    return testing_support::WaitFor([&] { return !Exists("7") && !Exists("8"); }, 8000);
+    // The server's end only: the printer's may still be held by the ending responder.
+    return testing_support::WaitFor([&] { return !Exists("7"); }, 8000);
   }
 
  private:
   static std::string End(const std::string& number) { return (testing_support::OnWindows() ? "com" : "COM") + number; }
+  // Wine takes any path ending in "com7" for the device COM7 and reports it present
+  // whether the link is there or not: there a port is present when it opens.
   bool Exists(const std::string& number) const {
-    return platform::FileExists(platform::PathOf(visibleFolder_ + End(number)));
+    if (!testing_support::OnWindows()) return platform::FileExists(platform::PathOf(unixFolder_ + End(number)));
+    return platform::OpenSerialPort("COM" + number, 115200, "") != nullptr;
   }
 
-  std::string unixFolder_;
-  std::string visibleFolder_;
+  std::string unixFolder_;  // where socat makes the links, as Linux names it
 };
 
 TEST(SerialLinkEndToEnd, JournalTextReadOverThePortIsTheDocumentsText) {
