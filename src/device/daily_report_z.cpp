@@ -38,7 +38,7 @@ int DailyReportZ(Server& server) {
   const double cash = GetDailyOfficialIncomes(server);
   if (cash > 0 && settings.SUMESERVICI != 0) OfficialSumsEx(server, 1, 0, -cash, "");
 
-  // The printer needs these pauses around the report to settle its registers.
+  // The printer gets time to finish the cash-out before the report, and to print it after.
   server.clock.SleepMs(2000);
   SendCommandDirect(server, "|Z");
   server.clock.SleepMs(3000);
