@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
+#include "support/port_pair.h"
 #include "support/programs.h"
 #include "support/test_folder.h"
 
@@ -59,45 +59,22 @@ TEST_F(ReportsEndToEnd, DailyZReportClosesTheDay) {
   EXPECT_THAT(state, HasSubstr("receipt number:    0"));
 }
 
-// The lines of the journal document with that header, each ended by CR LF.
-std::string DocumentText(const std::string& journal, const std::string& header) {
-  const std::size_t at = journal.find(header);
-  if (at == std::string::npos) return "";
-  const std::size_t begin = journal.find('\n', at) + 1;
-  const std::size_t end = journal.find("\n\n", begin - 1);
-  std::string text;
-  for (std::size_t line = begin; line < end;) {
-    const std::size_t lineEnd = journal.find('\n', line);
-    text += journal.substr(line, lineEnd - line) + "\r\n";
-    line = lineEnd + 1;
-  }
-  return text;
-}
-
 TEST_F(ReportsEndToEnd, DailyZReportTextIsSavedFromTheJournalOverTheSerialLink) {
-  if (testing_support::OnWindows()) GTEST_SKIP() << "the pseudo-terminal pair is made by socat on the Linux side";
+  testing_support::PortPair ports(folder, 9, 15);
+  if (!ports.Available()) GTEST_SKIP() << "needs socat (Linux, or Wine with WINEPREFIX set)";
   PrintTwoReceipts();
-  folder.Write("Zorvane.ini", "COM=7\r\nPORT=115200\r\nJURNAL=1\r\n");
-  // The server's end of the line is COM7 in its working folder, the printer's COM8.
+  folder.Write("Zorvane.ini", "COM=9\r\nPORT=115200\r\nJURNAL=1\r\n");
   // socat ends 15 s after the last byte it carried: the first byte comes only after
   // the report's 5 s of pauses.
-  platform::StartOptions quiet;
-  quiet.hidden = true;
-  ASSERT_TRUE(platform::StartProgram(
-      "socat", "-T 15 pty,raw,echo=0,link=" + (folder / "COM7") + " pty,raw,echo=0,link=" + (folder / "COM8"), quiet));
-  ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("COM7") && folder.Exists("COM8"); }, 5000));
-  platform::StartOptions inFolder = quiet;
-  inFolder.workingFolder = folder.text();
-  ASSERT_TRUE(
-      platform::StartProgram(testing_support::ProgramPath("vprinter_serial"), "--answers 1 --idle 20 COM8", inFolder));
+  ASSERT_TRUE(ports.Start());
 
   ASSERT_EQ(Server({"z"}), 0);
 
   // The printer made its first Z report: the saved text is named after the next period.
-  const std::string report = DocumentText(Journal(), "=== z-report nr. 3, Z 1,");
+  const std::string report = testing_support::JournalDocumentText(Journal(), "=== z-report nr. 3, Z 1,");
   ASSERT_NE(report, "");
   EXPECT_EQ(folder.Read("RapoarteTXT/Z0002.txt"), report + "\r\n");
-  EXPECT_TRUE(testing_support::WaitFor([&] { return !folder.Exists("COM7") && !folder.Exists("COM8"); }, 20000));
+  EXPECT_TRUE(ports.Gone(20000)) << "socat did not end";
 }
 
 TEST_F(ReportsEndToEnd, CopyOfReceiptN) {
