@@ -9,6 +9,7 @@
 
 #include "support/port_pair.h"
 #include "support/programs.h"
+#include "support/tavro_database.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -48,15 +49,30 @@ TEST_F(ReportsEndToEnd, DailyXReport) {
   EXPECT_THAT(Journal(), HasSubstr("=== x-report nr. 1, Z 1,"));
 }
 
-TEST_F(ReportsEndToEnd, DailyZReportClosesTheDay) {
+TEST_F(ReportsEndToEnd, DailyZReportClosesThePrintersAndThePointOfSaleDay) {
   PrintTwoReceipts();
+  {
+    auto tavro = testing_support::TavroDatabase::Create(folder / "baza.date");
+    tavro.Execute("insert into eod (id) values (7);");
+    tavro.AddReceipt(7, "200000.37");
+  }
+  folder.Write("Zorvane.ini", "SumeServici=100\r\nTavro=baza.date\r\n");
 
   ASSERT_EQ(Server({"Z"}), 0);
 
-  EXPECT_THAT(Journal(), HasSubstr("=== z-report nr. 3, Z 1,"));
+  const std::string journal = Journal();
+  // Each receipt paid 2.70 in cash: the drawer is emptied before the report.
+  EXPECT_THAT(journal, HasSubstr("=== cash-out nr. 3,"));
+  EXPECT_THAT(testing_support::JournalDocumentText(journal, "=== cash-out nr. 3,"), HasSubstr("5.40"));
+  EXPECT_THAT(journal, HasSubstr("=== z-report nr. 4, Z 1,"));
   const std::string state = testing_support::PrinterTool(folder.text(), {"show"});
   EXPECT_THAT(state, HasSubstr("Z reports:         1"));
   EXPECT_THAT(state, HasSubstr("receipt number:    0"));
+  const auto days = testing_support::TavroDatabase(folder / "baza.date").Days();
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_THAT(days[0], testing::StartsWith("7|200000.37|"));
+  EXPECT_EQ(days[1], "8|-|-");
+  EXPECT_THAT(folder.Read("lastz"), testing::EndsWith("\r\n8\r\n"));
 }
 
 TEST_F(ReportsEndToEnd, DailyZReportTextIsSavedFromTheJournalOverTheSerialLink) {

@@ -2,7 +2,6 @@
 // the serial link, with a scripted printer and a scripted serial port.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <ostream>
@@ -12,6 +11,7 @@
 #include "device/reports.h"
 #include "platform/serial_port.h"
 #include "support/device_fixture.h"
+#include "support/tavro_database.h"
 
 namespace zorvane {
 namespace {
@@ -149,14 +149,7 @@ TEST_F(EndOfDayTest, ThePointOfSaleDayIsClosedWhenItsDatabaseExists) {
   DailyReportZ(server);
   EXPECT_FALSE(folder.Exists("lastz"));
 
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((folder / "tavro.db").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "create table eod (id integer, z, Data text); insert into eod (id) values (7);"
-                         "create table bon (eod text, valbon real, numerar real, card real);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  testing_support::TavroDatabase::Create(folder / "tavro.db").Execute("insert into eod (id) values (7);");
 
   DailyReportZ(server);
 

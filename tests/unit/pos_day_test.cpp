@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <ostream>
 #include <string>
@@ -12,58 +11,17 @@
 
 #include "platform/files.h"
 #include "support/device_fixture.h"
+#include "support/tavro_database.h"
 
 namespace zorvane {
 namespace {
 
 using testing::ElementsAre;
+using testing_support::TavroDatabase;
 
 // The test clock's start, 2024-01-22 09:53:41, as local seconds since 1970.
 constexpr const char* kNowSeconds = "1705917221";
 constexpr const char* kNow = "2024-01-22 09:53:41";
-
-// The tables as Tavro keeps them, as far as the day closing touches them. z has no
-// type, so it keeps the number exactly as the update wrote it.
-class TavroDatabase {
- public:
-  explicit TavroDatabase(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-  ~TavroDatabase() { sqlite3_close(db_); }
-
-  static TavroDatabase Create(const std::string& path) {
-    TavroDatabase db(path);
-    db.Execute(
-        "create table eod (id integer, z, Data text);"
-        "create table bon (eod text, valbon real, numerar real, card real);");
-    return db;
-  }
-  TavroDatabase(TavroDatabase&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
-
-  void Execute(const std::string& sql) { ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), 0); }
-  void AddReceipt(int day, const std::string& total) {
-    Execute("insert into bon values('" + std::to_string(day) + "'," + total + ",0,0);");
-  }
-
-  // Every eod row as "id|z|Data", NULL written as "-".
-  std::vector<std::string> Days() {
-    std::vector<std::string> rows;
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db_, "select id, z, Data from eod order by id;", -1, &statement, nullptr);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-      std::string row;
-      for (int column = 0; column < 3; ++column) {
-        const unsigned char* text = sqlite3_column_text(statement, column);
-        if (column > 0) row += '|';
-        row += text ? reinterpret_cast<const char*>(text) : "-";
-      }
-      rows.push_back(row);
-    }
-    sqlite3_finalize(statement);
-    return rows;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 struct DayTotalCase {
   const char* name;
