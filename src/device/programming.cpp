@@ -131,7 +131,10 @@ int ChangeOperatorName(Server& server, const std::string& name) {
   if (!server.device.object || ReplaceAll(name, " ", "").empty()) return 0;
   const std::string password = GetOperatorUserPass(server, 1);
   ReportOperator(server, 1, 0);
-  CallMethod(server.device.object, "SetOperatorUserPass(1,'" + name + "','" + password + "')");
+  // The name goes as given; an apostrophe would end the quoted text, so it travels as
+  // its escape and the printer still receives the apostrophe.
+  CallMethod(server.device.object,
+             "SetOperatorUserPass(1,'" + ReplaceAll(name, "'", "$0027") + "','" + password + "')");
   return 0;
 }
 

@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
             [](Server& s) { return ChangeOperatorName(s, " Ana Pop"); },
             {"GetOperatorUserPass(1)", "passwd", "ReportOperator(1,0)", "SetOperatorUserPass(1,' Ana Pop','0000')"}},
         SettingCase{"OperatorNameOfSpaces", [](Server& s) { return ChangeOperatorName(s, "   "); }, {}},
+        SettingCase{
+            "OperatorNameWithApostropheArrivesWhole",
+            [](Server& s) { return ChangeOperatorName(s, "Ana O'Neil"); },
+            {"GetOperatorUserPass(1)", "passwd", "ReportOperator(1,0)", "SetOperatorUserPass(1,'Ana O'Neil','0000')"}},
         SettingCase{"DateTimeShortest", [](Server& s) { return SetDateTime(s, 45429.5); }, {"SetDateTime(45429.5)"}},
         SettingCase{"DateTimeWholeDay", [](Server& s) { return SetDateTime(s, 45429.0); }, {"SetDateTime(45429)"}},
         SettingCase{"LocalDateTime", [](Server& s) { return SetLocalDateTime(s); }, {"SetLocalDateTime"}}));
