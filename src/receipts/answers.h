@@ -1,0 +1,33 @@
+// The answers the point-of-sale program reads back after a native file, and the
+// trace file. Answers are published by a rename inside their own folder, so a reader
+// polling for them sees no file or the complete one. Nothing here reports failures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "server/server.h"
+
+namespace zorvane {
+
+// The answer named by SERVERRASPUNS (nothing when it is empty), in ANSI:
+// [check], number=NNNNN, fisc=<zFolder>, receipt=NNNNNNN, file=<archivedPath>,
+// bon=OK or bon=EROARE.
+void WriteNativeAnswer(Server& server, bool ok, std::int64_t number, const std::string& zFolder, std::int64_t counter,
+                       const std::string& archivedPath);
+
+// The per-receipt answer RASPUNSFOLDER\<input name without extension>.<RASPUNSFILETYPE
+// extension>, in UTF-8: OK or ERR, number=, fisc=, receipt= and for ERR err=<errorText>.
+// Nothing unless both settings are set; nothing when the folder is missing.
+void WriteReceiptAnswer(Server& server, bool failed, const std::string& inputPath, const std::string& zFolder,
+                        std::int64_t counter, std::int64_t number, const std::string& errorText);
+
+// The answer "OK" of the automatic Z report, for the input name RASPUNSFILETYPE with
+// "*" replaced by "raportfiscalz" (*.txt gives raportfiscalz.txt).
+void WriteZReportAnswer(Server& server, const std::string& zFolder, std::int64_t counter, std::int64_t number);
+
+// One line "<stamp> : <lineNo, 4 digits> : <text>" appended in ANSI to ERORIFILE,
+// only when ERORIFILE is set and ERORI is 1.
+void TraceLine(Server& server, int lineNo, const std::string& text);
+
+}  // namespace zorvane

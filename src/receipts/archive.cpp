@@ -1,0 +1,195 @@
+#include "receipts/archive.h"
+
+#include <cctype>
+#include <cstdio>
+#include <random>
+
+#include "device/receipt_operations.h"
+#include "device/reports.h"
+#include "platform/files.h"
+
+namespace zorvane {
+namespace {
+
+// Appended to a file while it is being moved: from its "." on it is the file's
+// extension, so no input mask matches it and no scan takes it. The blanks around
+// FisierDeMutat are no-break spaces.
+const std::string kMoveTail =
+    ".\xC2\xA0"
+    "FisierDeMutat\xC2\xA0";
+
+std::string Separator() { return std::string(1, platform::PathSeparator()); }
+
+std::string Stamp(Server& server) { return platform::FormatTime(server.clock.Now(), "%yyyy%mm%dd%hh%ii%ss"); }
+
+std::string FourDigits(std::int64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%04lld", static_cast<long long>(value));
+  return text;
+}
+
+// "[NNNN]": the printer's current receipt number as archive names carry it.
+std::string ReceiptNumberMark(Server& server) {
+  char text[32];
+  std::snprintf(text, sizeof text, "[%04lld]", static_cast<long long>(GetBonNumber(server)));
+  return text;
+}
+
+std::size_t NameStart(const std::string& path) {
+  const std::size_t separator = path.find_last_of(Separator());
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
+bool Digits(const std::string& text, std::size_t from, std::size_t count) {
+  if (from + count > text.size()) return false;
+  for (std::size_t i = from; i < from + count; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+// Renames, retrying every 1 ms while the file is still there; false when it vanished.
+bool RenameRetrying(Server& server, const std::string& from, const std::string& to) {
+  bool logged = false;
+  while (!platform::RenameFile(platform::PathOf(from), platform::PathOf(to))) {
+    if (!platform::FileExists(platform::PathOf(from))) return false;
+    if (!logged) server.log.WriteLog("Astept sa pot muta " + from + " in " + to);
+    logged = true;
+    server.clock.SleepMs(1);
+  }
+  return true;
+}
+
+// False when the file vanished while its writer still had it.
+bool WaitForWriter(Server& server, const std::string& path) {
+  bool logged = false;
+  while (!platform::IsReleasedByWriter(platform::PathOf(path))) {
+    if (!platform::FileExists(platform::PathOf(path))) return false;
+    if (!logged) server.log.WriteLog("Astept eliberarea fisierului " + path);
+    logged = true;
+    server.clock.SleepMs(1);
+  }
+  return true;
+}
+
+// A folder that cannot be made shows up as the failing rename that follows.
+void EnsureFolder(const std::string& folder, bool replaceFile) {
+  const platform::Path path = platform::PathOf(folder);
+  if (platform::IsDirectory(path)) return;
+  if (replaceFile && platform::FileExists(path)) platform::ForceDelete(path);
+  platform::MakeDirectory(path);
+}
+
+// <parent><kind>\<Z>, made on demand.
+std::string PeriodFolder(const std::string& parent, const std::string& kind, const std::string& zFolder,
+                         bool replaceFiles) {
+  EnsureFolder(parent + kind, replaceFiles);
+  const std::string folder = parent + kind + Separator() + zFolder;
+  EnsureFolder(folder, replaceFiles);
+  return folder + Separator();
+}
+
+// A file put back from an archive starts with "[yyyymmddhhiiss]": dropped, so the
+// stamps do not pile up. Empty when the file vanished.
+std::string WithoutArchiveStamp(Server& server, const std::string& path) {
+  const std::size_t start = NameStart(path);
+  if (path.size() < start + 16 || path[start] != '[' || !Digits(path, start + 1, 14) || path[start + 15] != ']')
+    return path;
+  const std::string plain = path.substr(0, start) + path.substr(start + 16);
+  return RenameRetrying(server, path, plain) ? plain : "";
+}
+
+// Likewise an earlier receipt number "[NNNN]" at the end of the name's stem.
+std::string WithoutReceiptNumber(Server& server, const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t stemEnd = dot == std::string::npos || dot < NameStart(path) ? path.size() : dot;
+  if (stemEnd < NameStart(path) + 6 || path[stemEnd - 6] != '[' || !Digits(path, stemEnd - 5, 4) ||
+      path[stemEnd - 1] != ']')
+    return path;
+  const std::string plain = path.substr(0, stemEnd - 6) + path.substr(stemEnd);
+  return RenameRetrying(server, path, plain) ? plain : "";
+}
+
+// Marks the file, moves it into SERVERDIR <kind>\<Z>\ under a new stamp and takes the
+// marker off again; done files get the printer's receipt number.
+ArchivedFile MoveMarked(Server& server, const std::string& path, const std::string& kind) {
+  const bool withNumber = kind == "done";
+  const std::string marked = path + "[" + Stamp(server) + "][" + kind + "]" + kMoveTail;
+  if (!RenameRetrying(server, path, marked)) return {};
+  const std::string markedName = marked.substr(NameStart(marked));
+  const std::string head = markedName.substr(0, markedName.size() - kMoveTail.size());
+  ArchivedFile result;
+  for (;;) {
+    result.zFolder = ZFolderName(server);
+    const std::string folder = PeriodFolder(server.settings.SERVERDIR, kind, result.zFolder, false);
+    const std::string number = withNumber ? ReceiptNumberMark(server) : std::string();
+    const std::string target = folder + "[" + Stamp(server) + "]" + head + number;
+    if (platform::RenameFile(platform::PathOf(marked), platform::PathOf(target + kMoveTail))) {
+      result.path = target + ".txt";
+      if (!platform::RenameFile(platform::PathOf(target + kMoveTail), platform::PathOf(result.path)))
+        result.path = target + kMoveTail;
+      return result;
+    }
+    if (!platform::FileExists(platform::PathOf(marked))) return {};
+    server.clock.SleepMs(1);
+  }
+}
+
+// Moves the file under a new stamp into <parent><kind>\<Z>\ with its name made by
+// nameOf, retrying every 1 ms.
+template <typename NameOf>
+ArchivedFile MoveStamped(Server& server, const std::string& path, const std::string& kind, bool replaceFiles,
+                         NameOf nameOf) {
+  const std::string name = path.substr(NameStart(path));
+  ArchivedFile result;
+  for (;;) {
+    result.zFolder = ZFolderName(server);
+    const std::string folder = PeriodFolder(server.settings.SERVERDIR, kind, result.zFolder, replaceFiles);
+    result.path = folder + "[" + Stamp(server) + "]" + nameOf(name);
+    if (platform::RenameFile(platform::PathOf(path), platform::PathOf(result.path))) return result;
+    if (!platform::FileExists(platform::PathOf(path))) return {};
+    server.clock.SleepMs(1);
+  }
+}
+
+}  // namespace
+
+ArchivedFile MoveToDone(Server& server, const std::string& path) {
+  if (!WaitForWriter(server, path)) return {};
+  const std::string unstamped = WithoutArchiveStamp(server, path);
+  const std::string plain = unstamped.empty() ? "" : WithoutReceiptNumber(server, unstamped);
+  if (plain.empty()) return {};
+  return MoveMarked(server, plain, "done");
+}
+
+ArchivedFile MoveToError(Server& server, const std::string& path) { return MoveMarked(server, path, "error"); }
+
+ArchivedFile MoveToBad(Server& server, const std::string& path) {
+  return MoveStamped(server, path, "bad", true, [](const std::string& name) { return name; });
+}
+
+ArchivedFile MoveRecoveredToDone(Server& server, const std::string& path) {
+  if (!WaitForWriter(server, path)) return {};
+  const std::string plain = WithoutArchiveStamp(server, path);
+  if (plain.empty()) return {};
+  return MoveStamped(server, plain, "done", false, [&server](const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    const std::size_t at = dot == std::string::npos ? name.size() : dot;
+    return name.substr(0, at) + ReceiptNumberMark(server) + name.substr(at);
+  });
+}
+
+int ArchiveCopy(Server& server, const std::string& path, const std::string& inputFolder) {
+  static std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<int> draw(0, 9999);
+  const std::string folder = PeriodFolder(inputFolder, "Backup", ZFolderName(server), true);
+  const std::string base = folder + path.substr(NameStart(path)) + Stamp(server) + "-";
+  // A name already taken in this second gets another number: the copy never overwrites.
+  std::string target = base + FourDigits(draw(random)) + ".txt";
+  for (int tries = 1; platform::FileExists(platform::PathOf(target)) && tries < 10000; ++tries)
+    target = base + FourDigits(draw(random)) + ".txt";
+  if (!platform::CopyFileTo(platform::PathOf(path), platform::PathOf(target), false)) return 1;
+  platform::ForceDelete(platform::PathOf(path));
+  return 0;
+}
+
+}  // namespace zorvane

@@ -1,0 +1,37 @@
+// Where every native, converter, display and note file ends up: the done, error and
+// bad folders of SERVERDIR and the Backup folder of the other input folders, each
+// with one subfolder per Z period (ZFolderName). A move waits for the file's writer
+// and retries every rename 1 ms apart, so it never fails on a passing lock.
+#pragma once
+
+#include <string>
+
+#include "server/server.h"
+
+namespace zorvane {
+
+// Where a moved file went. path is empty when the file vanished before it was moved.
+struct ArchivedFile {
+  std::string path;
+  std::string zFolder;
+};
+
+// Printed native file: done\<Z>\[stamp]<name>[first stamp][done][NNNN].txt, NNNN the
+// printer's current receipt number. An earlier archive stamp and receipt number in the
+// name are dropped first, so a file put back from an archive does not pile them up.
+ArchivedFile MoveToDone(Server& server, const std::string& path);
+// Rejected native file: error\<Z>\[stamp]<name>[first stamp][error].txt.
+ArchivedFile MoveToError(Server& server, const std::string& path);
+// File that failed the check: bad\<Z>\[stamp]<name>, nothing else added.
+ArchivedFile MoveToBad(Server& server, const std::string& path);
+// File of a receipt finished after a restart: done\<Z>\[stamp]<name> with [NNNN]
+// before the extension.
+ArchivedFile MoveRecoveredToDone(Server& server, const std::string& path);
+
+// Converter, display and note files: copied to
+// <inputFolder>Backup\<Z>\<name><yyyymmddhhiiss>-<4 random digits>.txt, then the
+// original is deleted. inputFolder ends with the separator. 0 when archived, 1 when
+// the copy failed (the original is then kept).
+int ArchiveCopy(Server& server, const std::string& path, const std::string& inputFolder);
+
+}  // namespace zorvane
