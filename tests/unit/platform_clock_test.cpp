@@ -12,7 +12,7 @@ TEST(PlatformSystemClock, SleepMovesTheMonotonicCounter) {
   const std::int64_t before = clock.MonotonicMs();
   clock.SleepMs(50);
   const std::int64_t slept = clock.MonotonicMs() - before;
-  EXPECT_GE(slept, 40);  // the counter may tick in steps of 10-16 ms
+  EXPECT_GE(slept, 45);
   EXPECT_LT(slept, 5000);
   clock.SleepMs(0);
   clock.SleepMs(-5);  // nothing to wait for

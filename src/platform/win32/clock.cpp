@@ -8,6 +8,11 @@ namespace {
 
 class WindowsClock : public Clock {
  public:
+  WindowsClock() {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    frequency_ = frequency.QuadPart >= 1000 ? frequency.QuadPart : 1000;
+  }
   LocalTime Now() override {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -20,10 +25,19 @@ class WindowsClock : public Clock {
     constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000LL;  // 100 ns ticks
     return (ticks - kTicksFrom1601To1970) / 10000000;
   }
-  std::int64_t MonotonicMs() override { return static_cast<std::int64_t>(GetTickCount64()); }
+  // The performance counter, not GetTickCount64: that one moves in steps of 10-16 ms,
+  // too coarse for the 1 and 25 ms rounds the server times.
+  std::int64_t MonotonicMs() override {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart / (frequency_ / 1000);
+  }
   void SleepMs(int milliseconds) override {
     if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
   }
+
+ private:
+  std::int64_t frequency_;  // counts per second
 };
 
 }  // namespace
