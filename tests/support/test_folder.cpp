@@ -34,6 +34,14 @@ std::string TestFolder::Read(const std::string& name) const {
 
 bool TestFolder::Exists(const std::string& name) const { return platform::FileExists(platform::PathOf(*this / name)); }
 
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<platform::DirEntry> entries;
+  platform::ListDirectory(platform::PathOf(folder), "*", entries);
+  std::vector<std::string> names;
+  for (const platform::DirEntry& entry : entries) names.push_back(entry.name);
+  return names;
+}
+
 std::string BinFolder() { return platform::ProgramFolderText(); }
 
 std::string ProgramPath(const std::string& name) { return BinFolder() + name; }

@@ -30,6 +30,9 @@ class TestFolder {
   std::string text_;
 };
 
+// Names of the entries of a folder, in the order the file system gives them.
+std::vector<std::string> NamesIn(const std::string& folder);
+
 // Folder of the test programs and of the built deliverables (build/<preset>/bin/).
 std::string BinFolder();
 // Name of a deliverable in the bin folder: "zorvane.dat", "zorvane" (+".exe" on Windows), ...

@@ -17,14 +17,6 @@ namespace {
 
 std::string Sep() { return std::string(1, platform::PathSeparator()); }
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<platform::DirEntry> entries;
-  platform::ListDirectory(platform::PathOf(folder), "*", entries);
-  std::vector<std::string> names;
-  for (const platform::DirEntry& entry : entries) names.push_back(entry.name);
-  return names;
-}
-
 class AnswersTest : public testing_support::DeviceFixture {
  protected:
   AnswersTest() { platform::MakeDirectory(platform::PathOf(answers)); }
@@ -44,12 +36,12 @@ TEST_F(AnswersTest, NativeAnswerHasSixLinesWithTheArchivedPathInAnsi) {
   WriteNativeAnswer(server, false, 7, "proba", 0, "x");
   EXPECT_EQ(folder.Read("raspuns.txt"),
             "[check]\r\nnumber=00007\r\nfisc=proba\r\nreceipt=0000000\r\nfile=x\r\nbon=EROARE\r\n");
-  EXPECT_THAT(Names(folder.text()), testing::UnorderedElementsAre("raspuns", "raspuns.txt"));
+  EXPECT_THAT(testing_support::NamesIn(folder.text()), testing::UnorderedElementsAre("raspuns", "raspuns.txt"));
 }
 
 TEST_F(AnswersTest, NoNativeAnswerWithoutItsSetting) {
   WriteNativeAnswer(server, true, 42, "Z0013", 1234, "x");
-  EXPECT_THAT(Names(folder.text()), testing::ElementsAre("raspuns"));
+  EXPECT_THAT(testing_support::NamesIn(folder.text()), testing::ElementsAre("raspuns"));
 }
 
 struct NameCase {
@@ -68,7 +60,7 @@ TEST_P(ReceiptAnswerNameTest, AnswerTakesTheInputNameAndTheTypeExtension) {
 
   WriteReceiptAnswer(server, false, folder / GetParam().input, "Z0013", 1234, 42, "");
 
-  EXPECT_THAT(Names(answers), testing::ElementsAre(GetParam().answer));
+  EXPECT_THAT(testing_support::NamesIn(answers), testing::ElementsAre(GetParam().answer));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ReceiptAnswerNameTest,
@@ -90,7 +82,7 @@ TEST_F(AnswersTest, ReceiptAnswerContentReplacesAnOldOneInUtf8) {
 
   WriteReceiptAnswer(server, true, folder / "bon7.inp", "proba", 5, 3, "Hârtie lipsă");
   EXPECT_EQ(folder.Read(answer), "ERR\r\nnumber=00003\r\nfisc=proba\r\nreceipt=0000005\r\nerr=Hârtie lipsă\r\n");
-  EXPECT_THAT(Names(answers), testing::ElementsAre("bon7.txt"));
+  EXPECT_THAT(testing_support::NamesIn(answers), testing::ElementsAre("bon7.txt"));
 }
 
 struct OffCase {
@@ -107,8 +99,8 @@ TEST_P(ReceiptAnswerOffTest, NothingIsWritten) {
 
   WriteReceiptAnswer(server, false, folder / "bon7.inp", "Z0013", 1234, 42, "");
 
-  EXPECT_TRUE(Names(answers).empty());
-  EXPECT_THAT(Names(folder.text()), testing::ElementsAre("raspuns"));
+  EXPECT_TRUE(testing_support::NamesIn(answers).empty());
+  EXPECT_THAT(testing_support::NamesIn(folder.text()), testing::ElementsAre("raspuns"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ReceiptAnswerOffTest,

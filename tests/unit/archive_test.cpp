@@ -23,14 +23,6 @@ const std::string kStamp = "20240122095341";
 
 std::string Sep() { return std::string(1, platform::PathSeparator()); }
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<platform::DirEntry> entries;
-  platform::ListDirectory(platform::PathOf(folder), "*", entries);
-  std::vector<std::string> names;
-  for (const platform::DirEntry& entry : entries) names.push_back(entry.name);
-  return names;
-}
-
 class ArchiveTest : public testing_support::DeviceFixture {
  protected:
   ArchiveTest() {
@@ -73,7 +65,8 @@ TEST_P(MoveTest, StoresTheFileUnderItsArchiveName) {
   EXPECT_EQ(archived.path, in + expected);
   EXPECT_EQ(archived.zFolder, "Z0013");
   EXPECT_EQ(folder.Read("in" + Sep() + expected), std::string("receipt ") + GetParam().input);
-  EXPECT_THAT(Names(in), testing::UnorderedElementsAre(expected.substr(0, expected.find(platform::PathSeparator()))));
+  EXPECT_THAT(testing_support::NamesIn(in),
+              testing::UnorderedElementsAre(expected.substr(0, expected.find(platform::PathSeparator()))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,8 +92,9 @@ TEST_F(ArchiveTest, UnfiscalisedPrinterArchivesIntoProba) {
 
   EXPECT_EQ(MoveToError(server, Input("bon1.txt")).zFolder, "proba");
   EXPECT_EQ(MoveToBad(server, Input("bon2.txt")).zFolder, "proba");
-  EXPECT_THAT(Names(In("error", "proba")), testing::ElementsAre("[" + kStamp + "]bon1.txt[" + kStamp + "][error].txt"));
-  EXPECT_THAT(Names(In("bad", "proba")), testing::ElementsAre("[" + kStamp + "]bon2.txt"));
+  EXPECT_THAT(testing_support::NamesIn(In("error", "proba")),
+              testing::ElementsAre("[" + kStamp + "]bon1.txt[" + kStamp + "][error].txt"));
+  EXPECT_THAT(testing_support::NamesIn(In("bad", "proba")), testing::ElementsAre("[" + kStamp + "]bon2.txt"));
 }
 
 TEST_F(ArchiveTest, FileStandingWhereTheBadFolderGoesIsDeleted) {
@@ -126,9 +120,9 @@ TEST_F(ArchiveTest, ArchiveCopiesGetDistinctNamesInTheSameSecond) {
   folder.Write("datecs" + Sep() + "bon.inp", "second");
   ASSERT_EQ(ArchiveCopy(server, datecs + "bon.inp", datecs), 0);
 
-  EXPECT_THAT(Names(datecs), testing::ElementsAre("Backup"));
+  EXPECT_THAT(testing_support::NamesIn(datecs), testing::ElementsAre("Backup"));
   const std::string backup = datecs + "Backup" + Sep() + "Z0013" + Sep();
-  const std::vector<std::string> names = Names(backup);
+  const std::vector<std::string> names = testing_support::NamesIn(backup);
   ASSERT_EQ(names.size(), 2u);
   std::vector<std::string> contents;
   for (const std::string& name : names) {
@@ -145,7 +139,7 @@ TEST_F(ArchiveTest, ArchiveCopyOfAMissingFileFails) {
   platform::MakeDirectory(platform::PathOf(notes));
 
   EXPECT_EQ(ArchiveCopy(server, notes + "gone.txt", notes), 1);
-  EXPECT_TRUE(Names(notes + "Backup" + Sep() + "Z0013").empty());
+  EXPECT_TRUE(testing_support::NamesIn(notes + "Backup" + Sep() + "Z0013").empty());
 }
 
 }  // namespace
