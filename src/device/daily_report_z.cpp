@@ -41,6 +41,7 @@ int DailyReportZ(Server& server) {
   // The printer gets time to finish the cash-out before the report, and to print it after.
   server.clock.SleepMs(2000);
   SendCommandDirect(server, "|Z");
+  server.device.noZReportYet = false;  // the counter counts this report once the printer is done
   server.clock.SleepMs(3000);
 
   if (server.device.fiscalized) {

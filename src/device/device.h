@@ -19,6 +19,7 @@ struct Device {
   double runningTotal = 0;  // what is left to pay in the open receipt, as the server counts it
   int lastVatGroup = 0;     // VAT group of the last SellFreeEx, for the rounding correction
   int lastShownErrorCode = 0;
+  bool noZReportYet = false;  // the Z counter stayed 0 through a whole wait: a printer without Z reports
   bool reconnecting = false;  // a ReconnectDevice is running: status messages do not start another
   // Recorded after the connection for the direct serial link.
   std::string portName;  // "COM" + port number

@@ -194,13 +194,15 @@ double GetDailyOfficialIncomes(Server& server) {
 std::string ZFolderName(Server& server) {
   if (!server.device.fiscalized) return "proba";
   // Busy with a report the printer answers 0 for a moment; a printer that never made a
-  // Z report answers 0 for good, so the asking ends after 10 seconds.
+  // Z report answers 0 for good, so the asking ends after 10 seconds, and once that is
+  // known it is not waited for again until a Z report is made.
   constexpr int kAsks = 40;
   int counter = GetDailyReport(server);
-  for (int ask = 1; counter <= 0 && ask < kAsks; ++ask) {
+  for (int ask = 1; counter <= 0 && ask < kAsks && !server.device.noZReportYet; ++ask) {
     server.clock.SleepMs(250);
     counter = GetDailyReport(server);
   }
+  server.device.noZReportYet = counter <= 0;
   char label[24];
   std::snprintf(label, sizeof label, "Z%04d", (counter > 0 ? counter : 0) + 1);
   return label;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "device/connection.h"
+#include "device/receipt_operations.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "server/text.h"
@@ -59,6 +61,14 @@ void WriteReceiptAnswer(Server& server, bool failed, const std::string& inputPat
                      "\r\nreceipt=" + Padded(counter, 7) + "\r\n";
   if (failed) text += "err=" + errorText + "\r\n";
   Publish(ReceiptAnswerName(server, inputPath), text);
+}
+
+void AnswerNativeFile(Server& server, bool ok, const std::string& inputPath, const ArchivedFile& archived,
+                      const std::string& errorText) {
+  const std::int64_t number = GetBonNumber(server);
+  const std::int64_t counter = ReceiptCounter(server);
+  WriteNativeAnswer(server, ok, number, archived.zFolder, counter, archived.path);
+  WriteReceiptAnswer(server, !ok, inputPath, archived.zFolder, counter, number, errorText);
 }
 
 void WriteZReportAnswer(Server& server, const std::string& zFolder, std::int64_t counter, std::int64_t number) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "receipts/archive.h"
 #include "server/server.h"
 
 namespace zorvane {
@@ -21,6 +22,12 @@ void WriteNativeAnswer(Server& server, bool ok, std::int64_t number, const std::
 // Nothing unless both settings are set; nothing when the folder is missing.
 void WriteReceiptAnswer(Server& server, bool failed, const std::string& inputPath, const std::string& zFolder,
                         std::int64_t counter, std::int64_t number, const std::string& errorText);
+
+// Both answers of a native file archived as archived: bon=OK / OK after a printed
+// receipt, bon=EROARE / ERR with errorText after a rejected file; the number and
+// counter are the printer's current ones.
+void AnswerNativeFile(Server& server, bool ok, const std::string& inputPath, const ArchivedFile& archived,
+                      const std::string& errorText);
 
 // The answer "OK" of the automatic Z report, for the input name RASPUNSFILETYPE with
 // "*" replaced by "raportfiscalz" (*.txt gives raportfiscalz.txt).

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "device/receipt_operations.h"
 #include "device/reports.h"
@@ -109,12 +110,10 @@ std::string WithoutReceiptNumber(Server& server, const std::string& path) {
   return RenameRetrying(server, path, plain) ? plain : "";
 }
 
-// Marks the file, moves it into SERVERDIR <kind>\<Z>\ under a new stamp and takes the
-// marker off again; done files get the printer's receipt number.
-ArchivedFile MoveMarked(Server& server, const std::string& path, const std::string& kind) {
+// Moves a file carrying the move marker into SERVERDIR <kind>\<Z>\ under a new stamp
+// and takes the marker off again; done files get the printer's receipt number.
+ArchivedFile MoveMarkedFile(Server& server, const std::string& marked, const std::string& kind) {
   const bool withNumber = kind == "done";
-  const std::string marked = path + "[" + Stamp(server) + "][" + kind + "]" + kMoveTail;
-  if (!RenameRetrying(server, path, marked)) return {};
   const std::string markedName = marked.substr(NameStart(marked));
   const std::string head = markedName.substr(0, markedName.size() - kMoveTail.size());
   ArchivedFile result;
@@ -132,6 +131,16 @@ ArchivedFile MoveMarked(Server& server, const std::string& path, const std::stri
     if (!platform::FileExists(platform::PathOf(marked))) return {};
     server.clock.SleepMs(1);
   }
+}
+
+ArchivedFile MoveMarked(Server& server, const std::string& path, const std::string& kind) {
+  const std::string marked = path + "[" + Stamp(server) + "][" + kind + "]" + kMoveTail;
+  if (!RenameRetrying(server, path, marked)) return {};
+  return MoveMarkedFile(server, marked, kind);
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Moves the file under a new stamp into <parent><kind>\<Z>\ with its name made by
@@ -164,7 +173,9 @@ ArchivedFile MoveToDone(Server& server, const std::string& path) {
 ArchivedFile MoveToError(Server& server, const std::string& path) { return MoveMarked(server, path, "error"); }
 
 ArchivedFile MoveToBad(Server& server, const std::string& path) {
-  return MoveStamped(server, path, "bad", true, [](const std::string& name) { return name; });
+  const std::string plain = WithoutArchiveStamp(server, path);
+  if (plain.empty()) return {};
+  return MoveStamped(server, plain, "bad", true, [](const std::string& name) { return name; });
 }
 
 ArchivedFile MoveRecoveredToDone(Server& server, const std::string& path) {
@@ -176,6 +187,38 @@ ArchivedFile MoveRecoveredToDone(Server& server, const std::string& path) {
     const std::size_t at = dot == std::string::npos ? name.size() : dot;
     return name.substr(0, at) + ReceiptNumberMark(server) + name.substr(at);
   });
+}
+
+std::vector<ArchivedFile> FinishInterruptedMoves(Server& server) {
+  std::vector<ArchivedFile> finished;
+  const std::string& input = server.settings.SERVERDIR;
+  if (input.empty()) return finished;
+  const std::string zFolder = ZFolderName(server);
+  for (const std::string kind : {"done", "error"}) {
+    const std::string marker = "[" + kind + "]" + kMoveTail;
+    std::vector<platform::DirEntry> entries;
+    // Marked but not yet moved: the move is done again from its start.
+    if (platform::ListDirectory(platform::PathOf(input), "*", entries)) {
+      for (const platform::DirEntry& entry : entries) {
+        if (entry.isDirectory || !EndsWith(entry.name, marker)) continue;
+        server.log.WriteLog("Mutarea intrerupta a fisierului " + input + entry.name + " este reluata");
+        ArchivedFile moved = MoveMarkedFile(server, input + entry.name, kind);
+        if (!moved.path.empty()) finished.push_back(moved);
+      }
+    }
+    // Moved, but the marker is still on.
+    const std::string folder = input + kind + Separator() + zFolder + Separator();
+    entries.clear();
+    if (!platform::ListDirectory(platform::PathOf(folder), "*", entries)) continue;
+    for (const platform::DirEntry& entry : entries) {
+      if (entry.isDirectory || !EndsWith(entry.name, kMoveTail)) continue;
+      const std::string marked = folder + entry.name;
+      const std::string plain = marked.substr(0, marked.size() - kMoveTail.size()) + ".txt";
+      server.log.WriteLog("Mutarea intrerupta a fisierului " + marked + " este incheiata");
+      if (platform::RenameFile(platform::PathOf(marked), platform::PathOf(plain))) finished.push_back({plain, zFolder});
+    }
+  }
+  return finished;
 }
 
 int ArchiveCopy(Server& server, const std::string& path, const std::string& inputFolder) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "server/server.h"
 
@@ -27,6 +28,11 @@ ArchivedFile MoveToBad(Server& server, const std::string& path);
 // File of a receipt finished after a restart: done\<Z>\[stamp]<name> with [NNNN]
 // before the extension.
 ArchivedFile MoveRecoveredToDone(Server& server, const std::string& path);
+
+// Moves that a killed server left half done (the file still carries the move marker,
+// in SERVERDIR or in the current period's done or error folder) are finished.
+// Returns where those files went.
+std::vector<ArchivedFile> FinishInterruptedMoves(Server& server);
 
 // Converter, display and note files: copied to
 // <inputFolder>Backup\<Z>\<name><yyyymmddhhiiss>-<4 random digits>.txt, then the

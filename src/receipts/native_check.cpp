@@ -202,8 +202,10 @@ ReceiptKind CheckAndMapFile(Server& server, const std::string& path) {
     std::string mapped;
     for (const std::string& line : text.lines) mapped += MapNativeLine(line, server.settings) + "\r\n";
     const platform::Path mappedFile = platform::PathOf(path + ".mapat");
-    if (platform::WriteWholeFile(mappedFile, EncodeNativeText(mapped, text.encoding)) && platform::ForceDelete(file)) {
-      platform::RenameFile(mappedFile, file);
+    // Replaced in one step: a server killed here leaves the file as it was or mapped.
+    if (platform::WriteWholeFile(mappedFile, EncodeNativeText(mapped, text.encoding)) &&
+        !platform::ReplaceFile(mappedFile, file)) {
+      platform::ForceDelete(mappedFile);
     }
   }
   server.log.WriteLog("Bon: " + path + " - " + KindName(kind));

@@ -18,6 +18,13 @@ namespace zorvane {
 // it from then on (moves, archives or deletes it).
 using FileProcessor = std::function<void(const std::string& path)>;
 
+// What the tray icon and its menu show; the operator window draws them from here.
+struct TrayView {
+  std::string tooltip;           // empty: the program's own
+  std::string copyEntryLabel;    // the receipt-copy menu entry
+  bool copyEntryEnabled = false;
+};
+
 struct Server {
   Server(platform::Clock& clock, OperatorInterface& ui, std::string workingFolder);
 
@@ -30,6 +37,10 @@ struct Server {
 
   int errorState = 0;       // 1 while a message box reported an error in this pass
   int shownErrorState = 0;  // the value last written to the MedLife status file
+
+  TrayView tray;
+  // The last device error of a receipt line, or the result of the last special command.
+  int lastErrorCode = 0;
 
   std::map<int, FileProcessor> processors;  // by scan type; a type without one leaves its files alone
 

@@ -7,8 +7,12 @@
 #include "device/status.h"
 #include "platform/files.h"
 #include "platform/named_mutex.h"
+#include "platform/paths.h"
+#include "receipts/native_file.h"
+#include "receipts/print_journal.h"
 #include "server/command_line.h"
 #include "server/configuration.h"
+#include "server/folder_scan.h"
 #include "server/message_boxes.h"
 #include "server/self_update.h"
 
@@ -65,9 +69,12 @@ void RunCommandLineAction(Server& server, const CommandLine& command) {
     case CommandAction::ReceiptCopy:
       ReportEJ2(server, command.number);  // 0 (or no number) copies the last receipt
       break;
-    case CommandAction::NativeFile:
-      NotBuiltYet(server, "Actiunea de tiparire a fisierului " + command.file);
+    case CommandAction::NativeFile: {
+      const std::string file = platform::NativeSeparators(command.file);
+      ProcessNativeFile(server, platform::IsAbsolutePathText(file) ? file : server.InWorkingFolder(file),
+                        command.number);
       break;
+    }
     case CommandAction::Interactive:
       if (server.settings.DIAGNOSTIC == 1 || server.settings.DIAGNOSTIC == 3) Diagnostic(server);
       NotBuiltYet(server, "Bucla operatorului (modul interactiv)");
@@ -99,6 +106,12 @@ int RunServer(Server& server, const std::vector<std::string>& parameters) {
   SeedFprWinCounter(server);
   // COM and PORT found by the connection stay unless the file names them.
   LoadConfiguration(server);
+
+  server.processors[ScanNative] = [&server](const std::string& path) {
+    ProcessNativeFile(server, path, server.settings.PRINTTYPE);
+  };
+  // A receipt the printer closed just before the server died is archived, not printed again.
+  SettlePrintJournal(server);
 
   RunCommandLineAction(server, ParseCommandLine(parameters));
   Shutdown(server);

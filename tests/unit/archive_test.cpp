@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{"ErrorKeepsTheName", "[20231105120000]bon1.txt",
                              "error/Z0013/[%s][20231105120000]bon1.txt[%s][error].txt", MoveToError},
                     MoveCase{"Bad", "bon1.txt", "bad/Z0013/[%s]bon1.txt", MoveToBad},
+                    MoveCase{"BadDropsAnEarlierStamp", "[20231105120000]bon1.txt", "bad/Z0013/[%s]bon1.txt", MoveToBad},
                     MoveCase{"Recovered", "[20231105120000]bon1.txt", "done/Z0013/[%s]bon1[0042].txt",
                              MoveRecoveredToDone},
                     MoveCase{"RecoveredWithoutExtension", "bon1", "done/Z0013/[%s]bon1[0042]", MoveRecoveredToDone}),
@@ -110,6 +111,31 @@ TEST_F(ArchiveTest, VanishedFileIsNotMoved) {
   EXPECT_EQ(MoveToDone(server, in + "gone.txt").path, "");
   EXPECT_EQ(MoveToError(server, in + "gone.txt").path, "");
   EXPECT_EQ(MoveToBad(server, in + "gone.txt").path, "");
+}
+
+// A server killed in the middle of a move leaves the file with the move marker, in
+// the input folder or already in its period folder; the next start finishes the move.
+TEST_F(ArchiveTest, InterruptedMovesAreFinished) {
+  const std::string tail =
+      ".\xC2\xA0"
+      "FisierDeMutat\xC2\xA0";
+  folder.Write("in" + Sep() + "bon1.txt[20240122095300][done]" + tail, "one");
+  folder.Write("in" + Sep() + "bon2.txt[20240122095300][error]" + tail, "two");
+  platform::MakeDirectory(platform::PathOf(in + "done"));
+  platform::MakeDirectory(platform::PathOf(In("done", "Z0013")));
+  folder.Write("in" + Sep() + "done" + Sep() + "Z0013" + Sep() + "[20240122095301]bon3.txt[20240122095300][done][0041]" +
+                   tail,
+               "three");
+
+  const std::vector<ArchivedFile> finished = FinishInterruptedMoves(server);
+
+  EXPECT_EQ(finished.size(), 3u);
+  EXPECT_THAT(testing_support::NamesIn(in), testing::UnorderedElementsAre("done", "error"));
+  EXPECT_THAT(testing_support::NamesIn(In("done", "Z0013")),
+              testing::UnorderedElementsAre("[" + kStamp + "]bon1.txt[20240122095300][done][0042].txt",
+                                            "[20240122095301]bon3.txt[20240122095300][done][0041].txt"));
+  EXPECT_THAT(testing_support::NamesIn(In("error", "Z0013")),
+              testing::ElementsAre("[" + kStamp + "]bon2.txt[20240122095300][error].txt"));
 }
 
 TEST_F(ArchiveTest, ArchiveCopiesGetDistinctNamesInTheSameSecond) {

@@ -139,6 +139,8 @@ bool RenameFile(const Path& from, const Path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool ReplaceFile(const Path& from, const Path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
 bool CopyFileTo(const Path& from, const Path& to, bool overwrite) {
   std::error_code error;
   const auto options =

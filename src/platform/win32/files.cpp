@@ -87,6 +87,10 @@ bool IsReleasedByWriter(const Path& path) {
 
 bool RenameFile(const Path& from, const Path& to) { return MoveFileW(from.c_str(), to.c_str()) != 0; }
 
+bool ReplaceFile(const Path& from, const Path& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 bool CopyFileTo(const Path& from, const Path& to, bool overwrite) {
   // A read-only target would refuse to be replaced.
   if (overwrite && FileExists(to)) SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);

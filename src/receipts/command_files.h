@@ -1,0 +1,19 @@
+// The one-line files that are not receipts: special commands (reports, cash in and
+// out, copies, programming) and information requests ("G|..."), handed over by the
+// native processor.
+#pragma once
+
+#include <string>
+
+#include "server/server.h"
+
+namespace zorvane {
+
+// Runs the special command of line (from the file at path); the device's result code.
+int RunSpecialCommand(Server& server, const std::string& path, const std::string& line);
+
+// Answers the information request of line (from the file at path). The caller
+// deletes the file.
+void AnswerInformationRequest(Server& server, const std::string& path, const std::string& line);
+
+}  // namespace zorvane

@@ -1,0 +1,315 @@
+#include "receipts/native_file.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "device/connection.h"
+#include "device/receipt_operations.h"
+#include "device/reports.h"
+#include "device/status.h"
+#include "platform/files.h"
+#include "receipts/answers.h"
+#include "receipts/archive.h"
+#include "receipts/command_files.h"
+#include "receipts/native_check.h"
+#include "receipts/native_line.h"
+#include "receipts/native_text.h"
+#include "receipts/print_journal.h"
+#include "server/message_boxes.h"
+#include "server/text.h"
+
+namespace zorvane {
+namespace {
+
+constexpr const char* kNoDeviceMessage =
+    "Aparatul Fiscal nu este in modul de lucru!\r\n"
+    "sau\r\n"
+    "Raport in Lucru , Rog Asteptati";
+
+constexpr const char* kDeviceErrorMessage =
+    "Eroare Aparat Fiscal\r\n"
+    "Eroare Comunicatie/Lipsa Hartie/Cadere Tensiune\r\n"
+    "Bon Anulat\r\n"
+    "\r\n"
+    "Reluare bon dupa punerea in functiune\r\n"
+    "sau\r\n"
+    "Raport in Lucru , Rog Asteptati";
+
+constexpr const char* kAdjustmentErrorMessage =
+    "Bon Anulat\r\n"
+    "Eroare Sintaxa - Discount\r\n"
+    "Suma/Procent Prea Mare";
+
+constexpr int kPaymentAlreadyMade = 114;  // the printer's answer to a payment of a paid receipt
+
+std::string FourDigits(std::int64_t value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04lld", static_cast<long long>(value));
+  return text;
+}
+
+// What the processing of one file keeps between its steps.
+struct NativeRun {
+  Server& server;
+  std::string path;
+  std::string number;  // the receipt number to come
+  std::string lastZ;   // the Z reports made so far
+  int lineNo = 0;
+
+  // "<number> : <last Z> : <code> : <line or label>" in the trace file.
+  void Trace(int code, const std::string& tail) const {
+    TraceLine(server, lineNo, number + " : " + lastZ + " : " + FourDigits(code) + " : " + tail);
+  }
+  void Log(const std::string& what) const { server.log.WriteLog("Bon: " + path + " - " + what); }
+  void Show(const std::string& title, const std::string& text) const {
+    ShowTimedMessage(server, title, text, server.settings.MSGTIMEOUT, 0);
+  }
+  // Annuls the open receipt; true when one stays open because its payment had begun.
+  bool AnnulLeavesOpenReceipt() const {
+    Trace(Terminatebon(server, 0), "TerminateBon");
+    return ReceiptState(server) != 0;
+  }
+};
+
+// A rejected file, before any printing.
+void RejectToError(Server& server, const std::string& path) {
+  MoveToError(server, path);
+  server.log.WriteLog("Bon: " + path + " - error");
+}
+
+// Unusable: an error bit among status characters 2 to 8 and 16, an error shown by
+// the status check and not yet cleared, or no status at all.
+bool DeviceUnusable(Server& server) {
+  const std::string flags = StatusFlags(StatusBytes(server));
+  const std::string watched = flags.substr(1, 7) + flags.substr(15, 1);
+  return watched.find('1') != std::string::npos || server.device.lastShownErrorCode != 0 ||
+         flags == std::string(48, '0');
+}
+
+// Sends close-receipt commands 250 ms apart until the printer holds no open receipt
+// (at least once). A printer that keeps reporting one is left to the status duty.
+void CloseUntilNoReceipt(Server& server) {
+  for (int attempt = 1;; ++attempt) {
+    server.clock.SleepMs(250);
+    Terminatebon(server, 1);
+    if (ReceiptState(server) == 0) return;
+    if (attempt == 40) {
+      server.log.WriteLog("Imprimanta raporteaza in continuare un bon deschis dupa 40 de inchideri");
+      return;
+    }
+  }
+}
+
+// One receipt line run by its command; the printer's result code (0 = success).
+// Lines without effect give 0.
+int RunReceiptLine(Server& server, const NativeLine& line) {
+  const std::string command = line.Command();
+  if (command == "V") {
+    const int department = line.Integer(8);
+    if (department == 0) {
+      return SellFreeEx(server, line.Text(2), line.Integer(3), line.Amount(4), line.Amount(5), line.Amount(6),
+                        line.Integer(7));
+    }
+    return SellDepartmentEx2(server, line.Text(2), line.Integer(3), line.Amount(4), line.Amount(5), line.Amount(6),
+                             line.Integer(7), department);
+  }
+  if (command == "S") {
+    const int department = line.Integer(6);
+    if (department == 0) return Storno(server, line.Text(2), line.Integer(3), line.Amount(4), line.Amount(5));
+    if (department >= 1 && department <= 39) {
+      return StornoDepartmentEx3(server, line.Text(2), department, line.Amount(4), line.Amount(5), line.Integer(3));
+    }
+    return 0;  // no such department: the void is skipped
+  }
+  if (command == "T") return PrintText(server, line.Text(2), 0);
+  if (command == "U") {
+    if (CalcIntermediateSum2Adjust(server, line.Integer(2), line.Amount(3), line.Integer(4)) >= 0) return 0;
+    const int code = ErrorCode(server);
+    return code != 0 ? code : -1;  // refused before sending: the receipt would turn negative
+  }
+  if (command == "P") return PaymentEx(server, line.Amount(3), line.Integer(2));
+  if (command == "B") {
+    return PrintBarcode(server, line.Text(2), line.Integer(3), line.Integer(4) != 0);
+  }
+  return 0;
+}
+
+bool TracedAlways(const std::string& command) {
+  return command == "V" || command == "T" || command == "B" || command == "P";
+}
+
+// A failing void or subtotal adjustment is wrong data: printing it again would fail again.
+bool IsDataLine(const std::string& command) { return command == "S" || command == "U"; }
+
+enum class Outcome { Printed, DataError, DeviceError };
+
+// The receipt's lines after the opening one, until the end or the first failure.
+Outcome PrintReceiptBody(NativeRun& run, const NativeText& text, std::size_t first, std::string& failedLine) {
+  Server& server = run.server;
+  for (std::size_t i = first; i < text.lines.size(); ++i) {
+    ++run.lineNo;
+    const std::string& raw = text.lines[i];
+    if (IsCommentOrEmpty(raw)) continue;
+    const std::string shown = ReplaceAll(raw, "'", " ");
+    const NativeLine line = SplitNativeLine(raw);
+    const std::string command = line.Command();
+    int code = RunReceiptLine(server, line);
+    const bool alreadyPaid = command == "P" && code == kPaymentAlreadyMade;  // counts as paid
+    if (alreadyPaid) code = 0;
+    if ((TracedAlways(command) && !alreadyPaid) || code != 0) run.Trace(code, shown);
+    if (code == 0) continue;
+    failedLine = raw;
+    if (IsDataLine(command)) return Outcome::DataError;
+    server.lastErrorCode = code;
+    return Outcome::DeviceError;
+  }
+  return Outcome::Printed;
+}
+
+void AnswerDataError(NativeRun& run, const std::string& failedLine) {
+  Server& server = run.server;
+  ClearPrintRecord(server);
+  const ArchivedFile error = MoveToError(server, run.path);
+  run.Log("error");
+  const NativeLine line = SplitNativeLine(failedLine);
+  const bool departmentVoid = line.Command() == "S" && line.Integer(6) != 0;
+  run.Show("Eroare", std::string(kAdjustmentErrorMessage) + (departmentVoid ? " - Departament" : ""));
+  AnswerNativeFile(server, false, run.path, error,
+                   "Eroare Sintaxa - Discount: Suma/Procent Prea Mare (" + failedLine + ")");
+}
+
+void ReportDeviceError(NativeRun& run) {
+  const bool stillOpen = run.AnnulLeavesOpenReceipt();
+  // An annulled receipt was not printed: nothing for the next start to settle.
+  if (!stillOpen) ClearPrintRecord(run.server);
+  run.Show("Eroare:", kDeviceErrorMessage);
+}
+
+// The close failed while the printer still holds the receipt, or no longer answers.
+bool CloseFailed(Server& server, int code) {
+  return code != 0 && (PurchaseCount(server) > 0 || GetFactoryNumber(server).empty());
+}
+
+}  // namespace
+
+void UpdateCopyEntry(Server& server) {
+  const std::int64_t number = GetBonNumber(server);
+  server.tray.copyEntryLabel = "Co&pie Bon nr: " + FourDigits(number);
+  server.tray.copyEntryEnabled = number != 0;
+}
+
+void CheckDailyZ(Server& server) {
+  if (Blocked24HoursReport(server) == 0) return;
+  DailyReportZ(server);
+  // ZFolderName itself waits until the printer counts the new report.
+  const std::string zFolder = ZFolderName(server);
+  WriteZReportAnswer(server, zFolder, ReceiptCounter(server), GetBonNumber(server));
+}
+
+void ProcessNativeFile(Server& server, const std::string& path, int printType) {
+  server.clock.SleepMs(25);
+  server.clock.SleepMs(25);
+  server.device.runningTotal = 0;
+  NativeRun run{server, path, "", "", 0};
+
+  const std::int64_t size = platform::FileSize(platform::PathOf(path));
+  if (size < 0) {
+    run.Log("fisierul nu mai exista");
+    return;
+  }
+  if (size == 0) return RejectToError(server, path);
+  NativeText text;
+  if (!ReadNativeText(path, text)) {
+    run.Log("fisierul nu poate fi citit, se reia la urmatoarea scanare");
+    return;
+  }
+  const std::string firstLine = text.lines.empty() ? std::string() : text.lines[0];
+  if (Upper(firstLine) == "P|0|0") return RejectToError(server, path);
+  if (Upper(Trim(SplitNativeLine(firstLine).Text(1))) == "G") {
+    AnswerInformationRequest(server, path, firstLine);
+    platform::ForceDelete(platform::PathOf(path));
+    return;
+  }
+
+  run.number = FourDigits(GetBonNumber(server) + 1);
+  run.lastZ = FourDigits(GetDailyReport(server));
+  CheckDailyZ(server);
+  if (GetFactoryNumber(server).empty()) return run.Show("Eroare", kNoDeviceMessage);
+
+  const ReceiptKind kind = CheckAndMapFile(server, path);
+  if (kind == Bad) {
+    AnswerNativeFile(server, false, path, MoveToBad(server, path), "Format fisier gresit - Rog verificati sintaxa");
+    return CloseUntilNoReceipt(server);
+  }
+  if (!ReadNativeText(path, text) || text.lines.empty()) {
+    run.Log("fisierul nu mai poate fi citit, se reia la urmatoarea scanare");
+    return;
+  }
+
+  // A receipt left open by an earlier run: annulled when it can be, finished from the
+  // file when its payment had begun.
+  if (run.AnnulLeavesOpenReceipt()) {
+    if (CalcIntermediateSum2Read(server, 0, 0, 0) < 0) Terminatebon(server, 1);
+    return RecoverOpenReceipt(server, path, printType);
+  }
+  if (!server.settings.VERIFICARI && DeviceUnusable(server)) {
+    if (run.AnnulLeavesOpenReceipt()) return RecoverOpenReceipt(server, path, printType);
+    return run.Show("Eroare:", kDeviceErrorMessage);
+  }
+
+  if (kind == Special) {
+    run.lineNo = 1;
+    server.lastErrorCode = RunSpecialCommand(server, path, firstLine);
+    const ArchivedFile done = MoveToDone(server, path);
+    WriteReceiptAnswer(server, false, path, done.zFolder, ReceiptCounter(server), GetBonNumber(server), "");
+    return;
+  }
+
+  WritePrintRecord(server, NewPrintRecord(server, path, false));
+  std::size_t body = 0;
+  if (kind == Buyer) {
+    run.lineNo = 1;
+    body = 1;
+    const NativeLine buyer = SplitNativeLine(firstLine);
+    if (buyer.Command() == "C") {
+      run.Trace(OpenSpecialFiscDocument(server, 1, buyer.Text(2), buyer.Text(3), buyer.Text(4), buyer.Text(5),
+                                        buyer.Text(6), buyer.Text(7), buyer.Text(8), printType + 1),
+                "OpenBonCUI");
+    }
+  } else {
+    OpenReceiptDirect(server, 1, printType);
+    TraceLine(server, run.lineNo, run.number + " : " + run.lastZ + " : OpenBon");
+  }
+
+  std::string failedLine;
+  switch (PrintReceiptBody(run, text, body, failedLine)) {
+    case Outcome::Printed:
+      break;
+    case Outcome::DataError:
+      if (run.AnnulLeavesOpenReceipt()) return RecoverOpenReceipt(server, path, printType);
+      return AnswerDataError(run, failedLine);
+    case Outcome::DeviceError:
+      return ReportDeviceError(run);
+  }
+
+  const int closed = FinishReceipt(server);
+  run.Trace(closed, "CloseBon");
+  if (CloseFailed(server, closed)) {
+    server.lastErrorCode = closed;
+    return ReportDeviceError(run);
+  }
+  PrintRecord record;
+  const ArchivedFile done = MoveToDone(server, path);
+  if (ReadPrintRecord(server, record)) {
+    record.archivedPath = done.path;
+    record.zFolder = done.zFolder;
+    WritePrintRecord(server, record);
+  }
+  run.Log("Ok");
+  UpdateCopyEntry(server);
+  AnswerNativeFile(server, true, path, done, "");
+  ClearPrintRecord(server);
+  CloseUntilNoReceipt(server);
+}
+
+}  // namespace zorvane

@@ -1,0 +1,28 @@
+// The native receipt processor: one file from SERVERDIR (or the command line) printed
+// once, archived and answered; a receipt left half paid by an earlier run finished
+// from its file; the automatic Z report a blocked printer demands.
+#pragma once
+
+#include <string>
+
+#include "server/server.h"
+
+namespace zorvane {
+
+// Processes the file at path completely. A file that cannot be printed because no
+// printer works stays where it is and is tried again on the next scan.
+void ProcessNativeFile(Server& server, const std::string& path, int printType);
+
+// Finishes the receipt the printer still holds open from an interrupted run of the
+// file at path: the payments it already took are not sent again.
+void RecoverOpenReceipt(Server& server, const std::string& path, int printType);
+
+// Prints the daily Z report when the printer is blocked until one is made, and
+// answers "raportfiscalz".
+void CheckDailyZ(Server& server);
+
+// The receipt-copy menu entry after a receipt: "Co&pie Bon nr: NNNN", enabled unless
+// the printer's receipt number is 0.
+void UpdateCopyEntry(Server& server);
+
+}  // namespace zorvane

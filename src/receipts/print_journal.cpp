@@ -1,0 +1,115 @@
+#include "receipts/print_journal.h"
+
+#include <vector>
+
+#include "device/connection.h"
+#include "device/receipt_operations.h"
+#include "platform/files.h"
+#include "receipts/answers.h"
+#include "receipts/archive.h"
+#include "receipts/native_text.h"
+#include "server/text.h"
+
+namespace zorvane {
+namespace {
+
+std::string FileName(const std::string& path) {
+  const std::size_t separator = path.find_last_of(std::string(1, platform::PathSeparator()));
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string ValueOf(const std::vector<std::string>& lines, const std::string& key) {
+  for (const std::string& line : lines)
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  return "";
+}
+
+bool ReceiptClosedSince(Server& server, const PrintRecord& record) {
+  return ReceiptCounter(server) > record.counter && GetBonNumber(server) != record.bonNumber;
+}
+
+// Where the file of a closed receipt is now: still in the input folder (archived
+// here), moved by FinishInterruptedMoves, or archived already.
+ArchivedFile ArchiveClosedReceipt(Server& server, const PrintRecord& record,
+                                  const std::vector<ArchivedFile>& finishedMoves) {
+  if (platform::FileExists(platform::PathOf(record.file))) {
+    return record.recovering ? MoveRecoveredToDone(server, record.file) : MoveToDone(server, record.file);
+  }
+  const std::string marked = FileName(record.file) + "[";
+  for (const ArchivedFile& moved : finishedMoves)
+    if (FileName(moved.path).find(marked) != std::string::npos) return moved;
+  return {};
+}
+
+}  // namespace
+
+std::string PrintJournalPath(const Server& server) {
+  if (server.settings.SERVERDIR.empty()) return server.InWorkingFolder("tiparire");
+  std::string folder = server.settings.SERVERDIR;
+  const char separator = platform::PathSeparator();
+  while (!folder.empty() && folder.back() == separator) folder.pop_back();
+  const bool root = folder.empty() || folder.back() == ':' || folder.find(separator) == std::string::npos;
+  if (root) return server.settings.SERVERDIR + "done" + separator + "tiparire";
+  return folder + ".tiparire";
+}
+
+PrintRecord NewPrintRecord(Server& server, const std::string& file, bool recovering) {
+  PrintRecord record;
+  record.file = file;
+  record.bonNumber = GetBonNumber(server);
+  record.counter = ReceiptCounter(server);
+  record.recovering = recovering;
+  return record;
+}
+
+void WritePrintRecord(Server& server, const PrintRecord& record) {
+  const std::string path = PrintJournalPath(server);
+  const std::string text = "file=" + record.file + "\r\nbon=" + std::to_string(record.bonNumber) +
+                           "\r\ncounter=" + std::to_string(record.counter) +
+                           "\r\nrecovering=" + (record.recovering ? "1" : "0") + "\r\narchived=" + record.archivedPath +
+                           "\r\nfisc=" + record.zFolder + "\r\n";
+  const platform::Path temporary = platform::PathOf(path + ".tmp");
+  if (!platform::WriteWholeFile(temporary, text) || !platform::ReplaceFile(temporary, platform::PathOf(path))) {
+    server.log.WriteLog("Jurnalul de tiparire " + path + " nu poate fi scris");
+  }
+}
+
+bool ReadPrintRecord(const Server& server, PrintRecord& record) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(platform::PathOf(PrintJournalPath(server)), bytes)) return false;
+  const std::vector<std::string> lines = SplitNativeLines(bytes);
+  record.file = ValueOf(lines, "file");
+  if (record.file.empty()) return false;
+  record.bonNumber = IntegerValue(ValueOf(lines, "bon"));
+  record.counter = IntegerValue(ValueOf(lines, "counter"));
+  record.recovering = ValueOf(lines, "recovering") == "1";
+  record.archivedPath = ValueOf(lines, "archived");
+  record.zFolder = ValueOf(lines, "fisc");
+  return true;
+}
+
+void ClearPrintRecord(const Server& server) { platform::ForceDelete(platform::PathOf(PrintJournalPath(server))); }
+
+void SettlePrintJournal(Server& server) {
+  const std::vector<ArchivedFile> finishedMoves = FinishInterruptedMoves(server);
+  PrintRecord record;
+  if (!ReadPrintRecord(server, record)) return;
+  ArchivedFile archived{record.archivedPath, record.zFolder};
+  if (archived.path.empty()) {
+    if (!ReceiptClosedSince(server, record)) {
+      ClearPrintRecord(server);  // nothing was closed: the file is printed again or recovered
+      return;
+    }
+    server.log.WriteLog("Bon: " + record.file + " - bonul a fost inchis de imprimanta inainte de oprirea serverului");
+    archived = ArchiveClosedReceipt(server, record, finishedMoves);
+    if (archived.path.empty()) {
+      server.log.WriteLog("Bon: " + record.file + " - fisierul era deja arhivat");
+    } else {
+      server.log.WriteLog("Bon: " + record.file + " - Ok");
+    }
+  }
+  if (!record.recovering && !archived.path.empty()) AnswerNativeFile(server, true, record.file, archived, "");
+  ClearPrintRecord(server);
+}
+
+}  // namespace zorvane
