@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/stop_request.h"
 #include "server/text.h"
 
 namespace zorvane {
@@ -72,6 +73,8 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
     std::vector<platform::DirEntry> entries;
     if (!platform::ListDirectory(platform::PathOf(folder), mask, entries)) continue;
     for (const platform::DirEntry& entry : entries) {
+      // Asked to stop: the file just processed was finished, no further one is started.
+      if (platform::StopRequested()) return;
       server.clock.SleepMs(1);  // bounds the CPU time of folders full of stale files
       if (entry.isDirectory) continue;
       const std::string path = JoinFolderAndName(folder, entry.name);

@@ -1,0 +1,47 @@
+#include "operator/fprwin_answer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "server/text.h"
+
+namespace zorvane {
+
+namespace {
+
+// The last number handed out; a counter that is missing or cannot be read counts as 0.
+int LastFprWinNumber(const Server& server) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(platform::PathOf(server.InWorkingFolder("fprwincounter")), bytes)) return 0;
+  return IntegerValue(bytes.substr(0, bytes.find_first_of("\r\n")));
+}
+
+}  // namespace
+
+void FprWinAnswer(Server& server) {
+  const Settings& settings = server.settings;
+  if (settings.FPRWINRASPUNS.empty() || !settings.FPRWINRASPUNSNUSTERGE) return;
+  const std::string answer = platform::IsAbsolutePathText(settings.FPRWINRASPUNS)
+                                 ? settings.FPRWINRASPUNS
+                                 : server.InWorkingFolder(settings.FPRWINRASPUNS);
+  if (platform::FileSize(platform::PathOf(answer)) > 0) return;  // the register has not taken it yet
+
+  const int last = LastFprWinNumber(server);
+  const int number = last >= 0 && last < kFprWinLastNumber ? last + 1 : 1;
+  // Digits only, no line end: the register reads the counter as it stands.
+  platform::WriteWholeFile(platform::PathOf(server.InWorkingFolder("fprwincounter")), std::to_string(number));
+  server.clock.SleepMs(250);
+
+  // Written in full under a name of its own, then copied into place, so the register
+  // never reads half an answer.
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%05d", number);
+  const std::string staging = answer + ".fprwinraspuns";
+  platform::WriteWholeFile(platform::PathOf(staging), std::string("[check]\r\nnumber=") + digits + "\r\n");
+  platform::CopyFileTo(platform::PathOf(staging), platform::PathOf(answer), true);
+  server.clock.SleepMs(settings.FPRWINWAIT);
+}
+
+}  // namespace zorvane

@@ -1,0 +1,56 @@
+#include "operator/merovo_folders.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "device/reports.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "server/configuration.h"
+
+namespace zorvane {
+
+namespace {
+
+// Moves folder/name to folder/Backup/<local time stamp><name>, retrying every 1 ms while
+// the writer still holds it, for at most kMerovoMoveBoundMs.
+bool MoveToBackup(Server& server, const std::string& folder, const std::string& name) {
+  const std::string separator(1, platform::PathSeparator());
+  const platform::Path file = platform::PathOf(folder + separator + name);
+  const std::int64_t start = server.clock.MonotonicMs();
+  for (;;) {
+    // The stamp is taken anew on every try: the same name dropped twice in one second
+    // gets a free name a second later.
+    const std::string stamped = platform::FormatTime(server.clock.Now(), "%yyyy%mm%dd%hh%ii%ss") + name;
+    if (platform::RenameFile(file, platform::PathOf(folder + separator + "Backup" + separator + stamped))) return true;
+    if (server.clock.MonotonicMs() - start >= kMerovoMoveBoundMs) return false;
+    server.clock.SleepMs(1);
+  }
+}
+
+void ProcessDayEndFolder(Server& server, const std::string& folder, const std::function<void()>& report) {
+  std::vector<platform::DirEntry> entries;
+  if (!platform::ListDirectory(platform::PathOf(folder), "*.txt", entries)) return;
+  for (const platform::DirEntry& entry : entries) {
+    if (entry.isDirectory) continue;
+    if (!MoveToBackup(server, folder, entry.name)) {
+      server.log.WriteLog("Fisierul " + folder + platform::PathSeparator() + entry.name +
+                          " nu a putut fi mutat in Backup; raportul lui nu se face acum, fisierul ramane pentru o "
+                          "trecere urmatoare.");
+      continue;
+    }
+    report();
+  }
+}
+
+}  // namespace
+
+void MerovoDayEndFolders(Server& server) {
+  for (const MerovoDayFolders& folders : MerovoFolders(server)) {
+    ProcessDayEndFolder(server, folders.fiscalDay, [&] { DailyReportZ(server); });
+    ProcessDayEndFolder(server, folders.shift, [&] { ReportOperator(server, 1, 0); });
+  }
+}
+
+}  // namespace zorvane

@@ -1,0 +1,20 @@
+// The end-of-day folders of the Merovo point-of-sale program: a text file dropped in
+// FiscalDay asks for the daily Z report, one in Shift for the operator Z report.
+#pragma once
+
+#include <string>
+
+#include "server/server.h"
+
+namespace zorvane {
+
+// How long a file in an end-of-day folder may stay locked before it is left for a later
+// pass: ample for a writer that holds it briefly, short enough that the loop goes on.
+inline constexpr int kMerovoMoveBoundMs = 10000;
+
+// Only when "merovo.ini" exists in the working folder: every "*.txt" of each FiscalDay
+// and Shift folder is moved into its "Backup" subfolder with a time-stamp prefix, and
+// its report is run.
+void MerovoDayEndFolders(Server& server);
+
+}  // namespace zorvane

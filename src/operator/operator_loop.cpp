@@ -1,0 +1,110 @@
+#include "operator/operator_loop.h"
+
+#include "device/number_format.h"
+#include "device/receipt_operations.h"
+#include "device/reports.h"
+#include "device/status.h"
+#include "operator/fprwin_answer.h"
+#include "operator/merovo_folders.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/stop_request.h"
+#include "server/export_marker.h"
+#include "server/folder_scan.h"
+#include "server/message_boxes.h"
+
+namespace zorvane {
+
+namespace {
+
+constexpr const char* kExportTooltip = "Zorvane\n-Export XML-\n-Rog Asteptati-";
+
+// Puts SUMESERVICI into the drawer when the printer has no cash for the day yet.
+// Returns true when it did.
+bool CashIn(Server& server) {
+  const double amount = server.settings.SUMESERVICI;
+  if (!(amount > 0)) return false;  // asked first: without it the printer is not bothered
+  if (Cents(GetDailyOfficialIncomes(server)) != 0) return false;
+  OfficialSumsEx(server, 1, 0, amount, "");
+  return true;
+}
+
+// While the journal export program works it keeps an empty marker file; the server
+// must not print meanwhile. The wait ends early only on a request to stop the server.
+void WaitForExport(Server& server) {
+  const platform::Path marker = platform::PathOf(server.InWorkingFolder(kExportMarker));
+  if (platform::FileSize(marker) != 0) return;
+  server.tray.tooltip = kExportTooltip;
+  server.log.WriteLog("Export XML in curs (marcajul exista si este gol): procesarea asteapta.");
+  while (platform::FileSize(marker) == 0 && !platform::StopRequested()) server.clock.SleepMs(250);
+  server.tray.tooltip.clear();
+  server.log.WriteLog("Asteptarea exportului XML s-a incheiat.");
+}
+
+// A receipt left open with its payment begun but nothing more to pay is closed.
+void CloseFullyPaidReceipt(Server& server) {
+  if (ReceiptState(server) < 1) return;
+  if (FormatDecimal(CalcIntermediateSum2Read(server, 0, 0, 0), 2) == "0.00") Terminatebon(server, 1);
+}
+
+void StatusDuties(Server& server, OperatorLoop& loop) {
+  if (server.clock.MonotonicMs() - loop.statusTimerStart <= kStatusIntervalMs) return;
+  StatusMessage(server, StatusFlags(StatusBytes(server)));
+  loop.statusTimerStart = server.clock.MonotonicMs();
+  CloseFullyPaidReceipt(server);
+  // The flag starts every night at 0, so the cash-in happens at most once after 09:00.
+  if (server.clock.Now().hour >= kCashInHour) {
+    if (!loop.cashInDone && CashIn(server)) loop.cashInDone = true;
+  } else {
+    loop.cashInDone = false;
+  }
+}
+
+void StatusFileDuty(Server& server, OperatorLoop& loop) {
+  const int interval = server.settings.STATUSTIME;
+  if (interval <= 0) return;
+  const std::int64_t now = server.clock.MonotonicMs();
+  if (now - loop.statusFileRefresh <= interval) return;
+  loop.statusFileRefresh = now;
+  StatusFileCheck(server);
+}
+
+}  // namespace
+
+void StartOperatorLoop(Server& server, OperatorLoop& loop) {
+  loop.statusTimerStart = server.clock.MonotonicMs();
+  loop.statusFileRefresh = 0;
+  server.shownErrorState = 0;
+  CashIn(server);  // the flag stays 0: a start after 09:00 may still see the 09:00 rule once
+}
+
+void OperatorLoopPass(Server& server, OperatorLoop& loop) {
+  server.errorState = 0;
+  // The window event wait (no windows yet) and the pause after it.
+  server.clock.SleepMs(1);
+  server.clock.SleepMs(2);
+  server.clock.SleepMs(1);
+  FolderScanPass(server);
+  WaitForExport(server);
+  StatusDuties(server, loop);
+  StatusFileDuty(server, loop);
+  FprWinAnswer(server);
+  SyncMedLifeStatus(server);
+  MerovoDayEndFolders(server);
+}
+
+void RunOperatorLoop(Server& server) {
+  platform::WatchStopRequests();
+  OperatorLoop loop;
+  StartOperatorLoop(server, loop);
+  for (;;) {
+    OperatorLoopPass(server, loop);
+    if (loop.quit) return;
+    if (platform::StopRequested()) {
+      server.log.WriteLog("Oprire ceruta din afara (Ctrl-C sau semnal de oprire): bucla operatorului se incheie.");
+      return;
+    }
+  }
+}
+
+}  // namespace zorvane
