@@ -35,7 +35,7 @@ bool IsReleasedByWriter(const Path& path);
 
 bool RenameFile(const Path& from, const Path& to);  // fails when "to" exists (unless same file)
 // Renames over an existing "to" in one step: a reader sees the old file or the new one.
-bool ReplaceFile(const Path& from, const Path& to);
+bool RenameReplacing(const Path& from, const Path& to);
 bool CopyFileTo(const Path& from, const Path& to, bool overwrite);
 bool ForceDelete(const Path& path);    // a file, also when read-only
 bool MakeDirectory(const Path& path);  // one level; false when the parent is missing

@@ -204,7 +204,7 @@ ReceiptKind CheckAndMapFile(Server& server, const std::string& path) {
     const platform::Path mappedFile = platform::PathOf(path + ".mapat");
     // Replaced in one step: a server killed here leaves the file as it was or mapped.
     if (platform::WriteWholeFile(mappedFile, EncodeNativeText(mapped, text.encoding)) &&
-        !platform::ReplaceFile(mappedFile, file)) {
+        !platform::RenameReplacing(mappedFile, file)) {
       platform::ForceDelete(mappedFile);
     }
   }

@@ -69,7 +69,7 @@ void WritePrintRecord(Server& server, const PrintRecord& record) {
                            "\r\nrecovering=" + (record.recovering ? "1" : "0") + "\r\narchived=" + record.archivedPath +
                            "\r\nfisc=" + record.zFolder + "\r\n";
   const platform::Path temporary = platform::PathOf(path + ".tmp");
-  if (!platform::WriteWholeFile(temporary, text) || !platform::ReplaceFile(temporary, platform::PathOf(path))) {
+  if (!platform::WriteWholeFile(temporary, text) || !platform::RenameReplacing(temporary, platform::PathOf(path))) {
     server.log.WriteLog("Jurnalul de tiparire " + path + " nu poate fi scris");
   }
 }

@@ -13,11 +13,11 @@
 namespace zorvane {
 
 struct PrintRecord {
-  std::string file;                // the input file being printed
-  std::int64_t bonNumber = 0;      // GetBonNumber before the receipt was opened
-  std::int64_t counter = 0;        // ReceiptCounter before the receipt was opened
-  bool recovering = false;         // a receipt finished from its file after a restart
-  std::string archivedPath;        // set once the file is archived, answers still due
+  std::string file;            // the input file being printed
+  std::int64_t bonNumber = 0;  // GetBonNumber before the receipt was opened
+  std::int64_t counter = 0;    // ReceiptCounter before the receipt was opened
+  bool recovering = false;     // a receipt finished from its file after a restart
+  std::string archivedPath;    // set once the file is archived, answers still due
   std::string zFolder;
 };
 

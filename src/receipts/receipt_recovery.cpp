@@ -89,8 +89,9 @@ void RecoverOpenReceipt(Server& server, const std::string& path, int /*printType
       const Replay replay = WaitWhileSubtotalZero(server, initial, balance);
       if (replay == Replay::Paid) break;
       if (replay == Replay::Stuck) {
-        return log("recuperarea bonului s-a oprit: subtotalul ramane 0.00 iar imprimanta nu raporteaza bonul platit; "
-                   "fisierul ramane pentru o noua incercare");
+        return log(
+            "recuperarea bonului s-a oprit: subtotalul ramane 0.00 iar imprimanta nu raporteaza bonul platit; "
+            "fisierul ramane pentru o noua incercare");
       }
       if (!IsCommentOrEmpty(raw)) ReplayLine(server, SplitNativeLine(raw), Cents(initial), balance);
     }

@@ -123,9 +123,9 @@ TEST_F(ArchiveTest, InterruptedMovesAreFinished) {
   folder.Write("in" + Sep() + "bon2.txt[20240122095300][error]" + tail, "two");
   platform::MakeDirectory(platform::PathOf(in + "done"));
   platform::MakeDirectory(platform::PathOf(In("done", "Z0013")));
-  folder.Write("in" + Sep() + "done" + Sep() + "Z0013" + Sep() + "[20240122095301]bon3.txt[20240122095300][done][0041]" +
-                   tail,
-               "three");
+  folder.Write(
+      "in" + Sep() + "done" + Sep() + "Z0013" + Sep() + "[20240122095301]bon3.txt[20240122095300][done][0041]" + tail,
+      "three");
 
   const std::vector<ArchivedFile> finished = FinishInterruptedMoves(server);
 

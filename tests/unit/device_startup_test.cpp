@@ -193,7 +193,6 @@ TEST_P(LaterActionTest, SaysWhichActionIsNotBuiltAndShutsDown) {
 INSTANTIATE_TEST_SUITE_P(
     Actions, LaterActionTest,
     testing::Values(
-        ActionCase{"NativeFile", {"bon1.txt", "1"}, "", 0, "Actiunea de tiparire a fisierului bon1.txt"},
         ActionCase{"Interactive", {}, "", 0, "Bucla operatorului (modul interactiv)"},
         ActionCase{"InteractiveWithDiagnostic", {""}, "Diagnostic=3\r\n", 1, "Bucla operatorului (modul interactiv)"},
         ActionCase{"InteractiveDiagnosticTwoIsNotAtStart",

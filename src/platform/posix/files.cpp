@@ -139,7 +139,7 @@ bool RenameFile(const Path& from, const Path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool ReplaceFile(const Path& from, const Path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool RenameReplacing(const Path& from, const Path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 bool CopyFileTo(const Path& from, const Path& to, bool overwrite) {
   std::error_code error;

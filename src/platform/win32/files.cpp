@@ -87,7 +87,7 @@ bool IsReleasedByWriter(const Path& path) {
 
 bool RenameFile(const Path& from, const Path& to) { return MoveFileW(from.c_str(), to.c_str()) != 0; }
 
-bool ReplaceFile(const Path& from, const Path& to) {
+bool RenameReplacing(const Path& from, const Path& to) {
   return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 

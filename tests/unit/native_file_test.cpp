@@ -1,0 +1,359 @@
+// The native receipt processor on the virtual printer (in-process, state in the test
+// folder) and a test clock: what reaches the printer, where the file goes, the answers.
+#include "receipts/native_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/receipt_operations.h"
+#include "platform/files.h"
+#include "receipts/print_journal.h"
+#include "support/device_fixture.h"
+#include "vprinter/faults.h"
+#include "vprinter/state_file.h"
+#include "vprinter/zekafp.h"
+
+namespace zorvane {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testing_support::NamesIn;
+
+std::string Sep() { return std::string(1, platform::PathSeparator()); }
+
+// The example receipt: 5.00 + 4.20 - 10 % of 4.20 - 2.50 = 6.28, paid 10.00 in cash.
+const std::string kReceipt =
+    "V|Paine alba|1|2.50|2|0|0|0\r\n"
+    "V|Apa minerala 2L|2|4,20|1|-10|0|0\r\n"
+    "S|Paine alba|1|2.50|1|0\r\n"
+    "P|0|10\r\n"
+    "P|1|0\r\n";
+
+class NativeFileTest : public testing::Test {
+ protected:
+  NativeFileTest() {
+    server.device.object = vprinter::CreateZekaFP(printerFolder);
+    server.device.fiscalized = 1;
+    server.device.decimalSeparator = ".";
+    Settings& settings = server.settings;
+    settings.COM = 3;
+    settings.PORT = 115200;
+    settings.LINEWIDTH = 30;
+    settings.MSGTIMEOUT = 5000;
+    settings.SERVERDIR = input;
+    settings.SERVERRASPUNS = folder / "raspuns.txt";
+    settings.RASPUNSFOLDER = folder / "Raspuns";
+    settings.RASPUNSFILETYPE = "txt";
+    platform::MakeDirectory(platform::PathOf(input));
+    platform::MakeDirectory(platform::PathOf(settings.RASPUNSFOLDER));
+  }
+
+  std::string Drop(const std::string& name, const std::string& content) {
+    folder.Write("Bonuri" + Sep() + name, content);
+    return input + name;
+  }
+  void Process(const std::string& name, int printType = 0) { ProcessNativeFile(server, input + name, printType); }
+
+  vprinter::PrinterState State() const {
+    vprinter::PrinterState state;
+    EXPECT_TRUE(vprinter::LoadState(printerFolder, state));
+    return state;
+  }
+  std::vector<vprinter::Document> Documents(const std::string& kind) const {
+    std::vector<vprinter::Document> found;
+    for (const vprinter::Document& document : State().journal)
+      if (document.kind == kind) found.push_back(document);
+    return found;
+  }
+  void Fault(const vprinter::Faults& faults) const { ASSERT_TRUE(vprinter::SaveFaults(printerFolder, faults)); }
+
+  std::vector<std::string> In(const std::string& kind) const { return NamesIn(input + kind + Sep() + "Z0001"); }
+  std::string NativeAnswer() const { return folder.Read("raspuns.txt"); }
+  std::string ReceiptAnswer(const std::string& name) const { return folder.Read("Raspuns" + Sep() + name); }
+
+  testing_support::TestFolder folder;
+  platform::TestClock clock;
+  testing_support::ScriptedOperator ui;
+  Server server{clock, ui, folder.text()};
+  const std::string printerFolder = folder / "vprinter";
+  const std::string input = folder / "Bonuri" + Sep();
+};
+
+TEST_F(NativeFileTest, ReceiptIsPrintedOnceArchivedAndAnswered) {
+  Drop("bon1.txt", kReceipt);
+  Process("bon1.txt");
+
+  const std::vector<vprinter::Document> receipts = Documents("fiscal");
+  ASSERT_EQ(receipts.size(), 1u);
+  EXPECT_EQ(receipts[0].Total(), 628);
+  ASSERT_EQ(receipts[0].payments.size(), 1u);
+  EXPECT_EQ(receipts[0].payments[0].amount, 1000);
+  EXPECT_EQ(receipts[0].items.size(), 3u);
+  EXPECT_FALSE(State().open.has_value());
+
+  EXPECT_THAT(NamesIn(input), ElementsAre("done"));
+  const std::vector<std::string> done = In("done");
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_THAT(done[0], MatchesRegex("\\[[0-9]{14}\\]bon1\\.txt\\[[0-9]{14}\\]\\[done\\]\\[0001\\]\\.txt"));
+  const std::string archived = input + "done" + Sep() + "Z0001" + Sep() + done[0];
+  EXPECT_EQ(NativeAnswer(),
+            "[check]\r\nnumber=00001\r\nfisc=Z0001\r\nreceipt=0000001\r\nfile=" + archived + "\r\nbon=OK\r\n");
+  EXPECT_EQ(ReceiptAnswer("bon1.txt"), "OK\r\nnumber=00001\r\nfisc=Z0001\r\nreceipt=0000001\r\n");
+  EXPECT_EQ(server.tray.copyEntryLabel, "Co&pie Bon nr: 0001");
+  EXPECT_TRUE(server.tray.copyEntryEnabled);
+  EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(NativeFileTest, BuyerLineOpensAnInvoiceWithThePrintTypePlusOne) {
+  Drop("factura.txt", "C|SC CLIENT SRL|RO123|Str. Lunga 1|J40/1/2000|Bucuresti|Romania|x\r\nV|Apa|1|3.00|1|0|0|0\r\n");
+  Process("factura.txt", 1);
+
+  const std::vector<vprinter::Document> invoices = Documents("invoice");
+  ASSERT_EQ(invoices.size(), 1u);
+  EXPECT_EQ(invoices[0].Total(), 300);
+  EXPECT_EQ(In("done").size(), 1u);
+}
+
+struct RejectionCase {
+  const char* name;
+  const char* content;
+  const char* folder;  // where the file goes
+  bool answered;       // with bon=EROARE / ERR
+};
+
+class RejectionTest : public NativeFileTest, public testing::WithParamInterface<RejectionCase> {};
+
+TEST_P(RejectionTest, FileNeverReachesThePrinter) {
+  Drop("bon2.txt", GetParam().content);
+  Process("bon2.txt");
+
+  EXPECT_TRUE(State().journal.empty());
+  EXPECT_THAT(NamesIn(input), ElementsAre(GetParam().folder));
+  EXPECT_EQ(In(GetParam().folder).size(), 1u);
+  if (GetParam().answered) {
+    EXPECT_THAT(NativeAnswer(), HasSubstr("bon=EROARE\r\n"));
+    EXPECT_THAT(ReceiptAnswer("bon2.txt"), testing::StartsWith("ERR\r\n"));
+  } else {
+    EXPECT_EQ(NativeAnswer(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RejectionTest,
+                         testing::Values(RejectionCase{"OnlyPayTheRest", "P|0|0\r\n", "error", false},
+                                         RejectionCase{"LowerCasePayTheRestFirst", "p|0|0\r\nV|Apa|1|3.00|1|0|0|0\r\n",
+                                                       "error", false},
+                                         RejectionCase{"BadPrice", "V|Apa|1|2.5.1|1|0|0|0\r\n", "bad", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NativeFileTest, InformationRequestIsDeletedWithoutAReceipt) {
+  Drop("cere.txt", " g |STA\r\n");
+  Process("cere.txt");
+
+  EXPECT_TRUE(NamesIn(input).empty());
+  EXPECT_TRUE(State().journal.empty());
+}
+
+struct DataErrorCase {
+  const char* name;
+  const char* line;
+  const char* lastMessageLine;
+};
+
+class DataErrorTest : public NativeFileTest, public testing::WithParamInterface<DataErrorCase> {};
+
+// A void or subtotal adjustment that fails would fail again: the receipt is annulled
+// and the file goes to the error folder with its answers.
+TEST_P(DataErrorTest, AnnulsAndMovesTheFileToError) {
+  Drop("bon3.txt",
+       std::string("V|Paine|1|2.50|1|0|0|0\r\nV|Apa|2|4.20|1|0|0|0\r\n") + GetParam().line + "\r\nP|0|0\r\n");
+  Process("bon3.txt");
+
+  EXPECT_TRUE(Documents("fiscal").empty());
+  EXPECT_EQ(Documents("annulled").size(), 1u);
+  EXPECT_THAT(NamesIn(input), ElementsAre("error"));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "Eroare");
+  EXPECT_EQ(ui.boxes[0].text, std::string("Bon Anulat\r\nEroare Sintaxa - Discount\r\n") + GetParam().lastMessageLine);
+  EXPECT_THAT(NativeAnswer(), HasSubstr("bon=EROARE\r\n"));
+  EXPECT_THAT(ReceiptAnswer("bon3.txt"), testing::StartsWith("ERR\r\n"));
+  EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DataErrorTest,
+                         testing::Values(DataErrorCase{"AdjustmentBelowZero", "U|0|-100|1", "Suma/Procent Prea Mare"},
+                                         DataErrorCase{"VoidOfMoreThanSold", "S|Apa|2|5.00|1|0",
+                                                       "Suma/Procent Prea Mare"},
+                                         DataErrorCase{"DepartmentVoidOfMoreThanSold", "S|Apa|2|5.00|1|5",
+                                                       "Suma/Procent Prea Mare - Departament"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NativeFileTest, DeviceErrorAnnulsAndTheFileIsLaterPrintedWhole) {
+  vprinter::Faults faults;
+  faults.errors.push_back({"SellFreeEx", 4, 3});
+  Fault(faults);
+  Drop("bon4.txt", "V|Unu|1|1.00|1|0|0|0\r\nV|Doi|1|2.00|1|0|0|0\r\nV|Trei|1|3.00|1|0|0|0\r\nP|0|0\r\n");
+  Process("bon4.txt");
+
+  EXPECT_TRUE(Documents("fiscal").empty());
+  EXPECT_EQ(Documents("annulled").size(), 1u);
+  EXPECT_THAT(NamesIn(input), ElementsAre("bon4.txt"));
+  EXPECT_EQ(server.lastErrorCode, 4);
+  ASSERT_EQ(ui.Titles(), std::vector<std::string>{"Eroare:"});
+  EXPECT_EQ(NativeAnswer(), "");
+
+  Process("bon4.txt");
+  const std::vector<vprinter::Document> receipts = Documents("fiscal");
+  ASSERT_EQ(receipts.size(), 1u);
+  EXPECT_EQ(receipts[0].Total(), 600);
+  EXPECT_EQ(receipts[0].items.size(), 3u);
+  EXPECT_EQ(In("done").size(), 1u);
+}
+
+TEST_F(NativeFileTest, NoPrinterLeavesTheFileForTheNextScan) {
+  vprinter::Faults faults;
+  faults.offline = true;
+  Fault(faults);
+  Drop("bon5.txt", kReceipt);
+  Process("bon5.txt");
+
+  EXPECT_THAT(NamesIn(input), ElementsAre("bon5.txt"));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "Eroare");
+  EXPECT_EQ(ui.boxes[0].text, "Aparatul Fiscal nu este in modul de lucru!\r\nsau\r\nRaport in Lucru , Rog Asteptati");
+}
+
+TEST_F(NativeFileTest, ErrorShownByTheStatusCheckHoldsReceiptsUnlessChecksAreOff) {
+  server.device.lastShownErrorCode = 4;
+  Drop("bon6.txt", kReceipt);
+  Process("bon6.txt");
+  EXPECT_THAT(NamesIn(input), ElementsAre("bon6.txt"));
+  EXPECT_EQ(ui.Titles(), std::vector<std::string>{"Eroare:"});
+  EXPECT_TRUE(Documents("fiscal").empty());
+
+  server.settings.VERIFICARI = true;
+  Process("bon6.txt");
+  EXPECT_EQ(Documents("fiscal").size(), 1u);
+}
+
+// An earlier run was cut off after the first of two payments: the receipt is finished
+// from the file without taking the first payment again.
+TEST_F(NativeFileTest, HalfPaidReceiptIsFinishedWithoutPayingTwice) {
+  const std::string path = Drop("bon7.txt", "V|Unu|1|10.00|1|0|0|0\r\nV|Doi|2|5.00|1|0|0|0\r\nP|0|6\r\nP|1|9\r\n");
+  ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+  ASSERT_EQ(SellFreeEx(server, "Unu", 1, 10, 1, 0, 0), 0);
+  ASSERT_EQ(SellFreeEx(server, "Doi", 2, 5, 1, 0, 0), 0);
+  ASSERT_EQ(PaymentEx(server, 6, 0), 0);
+
+  Process("bon7.txt");
+
+  const std::vector<vprinter::Document> receipts = Documents("fiscal");
+  ASSERT_EQ(receipts.size(), 1u);
+  ASSERT_EQ(receipts[0].payments.size(), 2u);
+  EXPECT_EQ(receipts[0].payments[0].amount, 600);
+  EXPECT_EQ(receipts[0].payments[1].type, 1);
+  EXPECT_EQ(receipts[0].payments[1].amount, 900);
+  EXPECT_THAT(In("done"), ElementsAre(MatchesRegex("\\[[0-9]{14}\\]bon7\\[0001\\]\\.txt")));
+  EXPECT_EQ(NativeAnswer(), "");  // a recovered receipt gets no answers
+  EXPECT_EQ(server.tray.copyEntryLabel, "Co&pie Bon nr: 0001");
+  EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
+}
+
+// The server died after the printer closed the receipt and before the file was
+// archived: the next start archives and answers it instead of printing it again.
+TEST_F(NativeFileTest, ReceiptClosedBeforeTheServerDiedIsSettledNotReprinted) {
+  const std::string path = Drop("bon8.txt", "V|Unu|1|1.00|1|0|0|0\r\n");
+  WritePrintRecord(server, NewPrintRecord(server, path, false));
+  ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+  ASSERT_EQ(SellFreeEx(server, "Unu", 1, 1, 1, 0, 0), 0);
+  ASSERT_EQ(FinishReceipt(server), 0);
+
+  SettlePrintJournal(server);
+
+  EXPECT_EQ(Documents("fiscal").size(), 1u);
+  EXPECT_THAT(In("done"), ElementsAre(MatchesRegex(".*bon8\\.txt.*\\[done\\]\\[0001\\]\\.txt")));
+  EXPECT_THAT(NativeAnswer(), HasSubstr("bon=OK\r\n"));
+  EXPECT_THAT(ReceiptAnswer("bon8.txt"), testing::StartsWith("OK\r\n"));
+  EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
+}
+
+TEST_F(NativeFileTest, ReceiptNotClosedBeforeTheServerDiedIsPrintedAgain) {
+  const std::string path = Drop("bon9.txt", "V|Unu|1|1.00|1|0|0|0\r\n");
+  WritePrintRecord(server, NewPrintRecord(server, path, false));
+  ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+  ASSERT_EQ(SellFreeEx(server, "Unu", 1, 1, 1, 0, 0), 0);
+
+  SettlePrintJournal(server);
+  EXPECT_THAT(NamesIn(input), ElementsAre("bon9.txt"));
+  EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
+
+  Process("bon9.txt");
+  EXPECT_EQ(Documents("fiscal").size(), 1u);
+  EXPECT_EQ(Documents("annulled").size(), 1u);
+  EXPECT_EQ(In("done").size(), 1u);
+}
+
+TEST_F(NativeFileTest, PrintJournalLivesBesideTheInputFolder) {
+  EXPECT_EQ(PrintJournalPath(server), folder / "Bonuri.tiparire");
+}
+
+}  // namespace
+}  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+using platform::Variant;
+
+class ScriptedNativeFileTest : public testing_support::DeviceFixture {
+ protected:
+  ScriptedNativeFileTest() {
+    server.settings.SERVERDIR = folder.text();
+    server.settings.RASPUNSFOLDER = folder.text();
+    server.settings.RASPUNSFILETYPE = "*.txt";
+    printer->AnswerObject("GetDailyReport", {{"counter", Variant::Int(12)}});
+    printer->AnswerInt("GetBonNumber", {7});
+  }
+};
+
+// A printer whose subtotal reads 0.00 but which never reports the receipt paid would
+// hold the replay for ever: it gives up, and the file stays for another attempt.
+TEST_F(ScriptedNativeFileTest, RecoveryReplayStuckAtZeroGivesUp) {
+  folder.Write("bon1.txt", "V|Unu|1|5.00|1|0|0|0\r\nP|0|5\r\n");
+  printer->Answer("CalcIntermediateSum2", {Variant::Real(5.0), Variant::Real(0.0)});
+  printer->AnswerObject("GetCurrentBonInfo", {{"paystarted", Variant::Int(1)}, {"paid", Variant::Int(0)}});
+
+  RecoverOpenReceipt(server, folder / "bon1.txt", 0);
+
+  EXPECT_TRUE(folder.Exists("bon1.txt"));
+  EXPECT_EQ(ui.Titles(), std::vector<std::string>(20, "Sume"));
+  EXPECT_EQ(ui.boxes[0].text, "SubtotalIni:5.00\r\nPayment:0.00\r\nSubtotalFunctie:0.00\r\nCurrentBonInfo:1");
+  EXPECT_EQ(printer->CountOf("PaymentEx"), 0);
+  EXPECT_THAT(folder.Read("log.log"), HasSubstr("recuperarea bonului s-a oprit"));
+}
+
+TEST_F(ScriptedNativeFileTest, BlockedPrinterGetsItsZReportAndTheAnswer) {
+  printer->AnswerObject("GetStatus", {{"Blocked24HoursReport", Variant::Int(1)}});
+  server.device.fiscalized = 1;
+
+  CheckDailyZ(server);
+
+  EXPECT_THAT(printer->CallsOf({"SendCommandDirect"}), testing::Contains("SendCommandDirect('|Z')"));
+  EXPECT_EQ(folder.Read("raportfiscalz.txt"), "OK\r\nnumber=00007\r\nfisc=Z0013\r\nreceipt=0000000\r\n");
+}
+
+TEST_F(ScriptedNativeFileTest, PrinterNotBlockedMakesNoReport) {
+  printer->AnswerObject("GetStatus", {{"Blocked24HoursReport", Variant::Int(0)}});
+  CheckDailyZ(server);
+  EXPECT_EQ(printer->CountOf("SendCommandDirect"), 0);
+  EXPECT_FALSE(folder.Exists("raportfiscalz.txt"));
+}
+
+}  // namespace
+}  // namespace zorvane
