@@ -1,0 +1,94 @@
+#include "support/native_installation.h"
+
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "support/fresh_installation.h"
+#include "support/programs.h"
+
+namespace testing_support {
+
+namespace {
+
+std::string Separator() { return std::string(1, platform::PathSeparator()); }
+
+}  // namespace
+
+NativeInstallation::NativeInstallation(const TestFolder& folder) : folder_(folder) {
+  // No message boxes: they are logged and the server goes on at once.
+  folder_.Write("Zorvane.ini", CrLfLines({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1",
+                                          "RaspunsFolder=Raspuns", "RaspunsFileType=txt"}));
+  platform::MakeDirectory(platform::PathOf(folder_ / "Bonuri"));
+  platform::MakeDirectory(platform::PathOf(folder_ / "Raspuns"));
+  PrinterTool(folder_.text(), {"reset", "--z", "1"});
+}
+
+void NativeInstallation::WriteReceipt(const std::string& name, const std::vector<std::string>& lines) const {
+  folder_.Write("Bonuri" + Separator() + name, CrLfLines(lines));
+}
+
+int NativeInstallation::PrintFile(const std::string& name) const {
+  return RunAndWait(ProgramPath("zorvane.dat"), {"Bonuri" + Separator() + name, "0"}, folder_.text());
+}
+
+std::string NativeInstallation::ArchivePath(const std::string& kind, const std::string& name) const {
+  return folder_ / ("Bonuri" + Separator() + kind + Separator() + kZFolder + Separator() + name);
+}
+
+std::vector<std::string> NativeInstallation::Archived(const std::string& kind) const {
+  return NamesIn(folder_ / ("Bonuri" + Separator() + kind + Separator() + kZFolder));
+}
+
+std::vector<std::string> NativeInstallation::FilesLeft() const {
+  std::vector<platform::DirEntry> entries;
+  platform::ListDirectory(platform::PathOf(folder_ / "Bonuri"), "*", entries);
+  std::vector<std::string> files;
+  for (const platform::DirEntry& entry : entries)
+    if (!entry.isDirectory) files.push_back(entry.name);
+  return files;
+}
+
+bool NativeInstallation::PrintRecordLeft() const { return folder_.Exists("Bonuri.tiparire"); }
+
+std::string NativeInstallation::Journal() const { return PrinterTool(folder_.text(), {"journal", "--json"}); }
+
+std::vector<std::string> JournalDocuments(const std::string& journal, const std::string& kind) {
+  std::vector<std::string> documents;
+  const std::string marker = "{\"kind\":\"" + kind + "\",\"number\":";
+  std::size_t start = 0;
+  while (start < journal.size()) {
+    std::size_t end = journal.find('\n', start);
+    if (end == std::string::npos) end = journal.size();
+    const std::string_view line(journal.data() + start, end - start);
+    if (line.find(marker) != std::string_view::npos) documents.emplace_back(line);
+    start = end + 1;
+  }
+  return documents;
+}
+
+void RunAndKillAfter(const std::string& program, const std::vector<std::string>& parameters,
+                     const std::string& workingFolder, int milliseconds) {
+  if (!OnWindows()) {
+    std::vector<std::string> timed = {"-s", "KILL", std::to_string(milliseconds / 1000.0) + "s", program};
+    timed.insert(timed.end(), parameters.begin(), parameters.end());
+    RunAndWait("timeout", timed, workingFolder);
+    return;
+  }
+  // taskkill finds the program by its image name: one nobody else runs.
+  const std::string name = "killed-" + std::to_string(platform::SystemClock().MonotonicMs()) + ".exe";
+  const std::string copy = workingFolder + name;
+  if (!platform::CopyFileTo(platform::PathOf(program), platform::PathOf(copy), true)) return;
+  platform::StartOptions background;
+  background.hidden = true;
+  background.workingFolder = workingFolder;
+  if (platform::StartProgram(copy, QuoteParameters(parameters), background)) {
+    platform::SystemClock().SleepMs(milliseconds);
+    // taskkill fails once no process of that name is left.
+    WaitFor([&] { return RunAndWait("taskkill", {"/F", "/IM", name}, workingFolder) != 0; }, 10000);
+  }
+  WaitFor([&] { return platform::ForceDelete(platform::PathOf(copy)); }, 5000);
+}
+
+}  // namespace testing_support

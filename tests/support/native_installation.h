@@ -1,0 +1,51 @@
+// A server installation in a test folder that prints native receipt files from its
+// input folder "Bonuri" on the virtual printer, with both answer files switched on,
+// and what end-to-end tests look at afterwards: the archive, the answers and the
+// printer's electronic journal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/test_folder.h"
+
+namespace testing_support {
+
+class NativeInstallation {
+ public:
+  // Writes the configuration and the folders, and gives the printer one Z report behind
+  // it, so the archive's Z folder is "Z0002" at once (a printer that never made one
+  // has every start wait for its counter).
+  explicit NativeInstallation(const TestFolder& folder);
+
+  static constexpr const char* kZFolder = "Z0002";
+
+  // Writes a receipt file (lines ended by CR LF) into the input folder.
+  void WriteReceipt(const std::string& name, const std::vector<std::string>& lines) const;
+  // "zorvane.dat Bonuri/<name> 0": prints the file and ends; the exit code.
+  int PrintFile(const std::string& name) const;
+  // Full path of a file in the archive: kind is "done", "error" or "bad".
+  std::string ArchivePath(const std::string& kind, const std::string& name) const;
+  // Names of the files archived under kind for the current Z period.
+  std::vector<std::string> Archived(const std::string& kind) const;
+  // Names of the files (not folders) left in the input folder.
+  std::vector<std::string> FilesLeft() const;
+  // The record of the receipt on the printer, beside the input folder.
+  bool PrintRecordLeft() const;
+  // The printer's electronic journal as JSON, one document a line.
+  std::string Journal() const;
+
+ private:
+  const TestFolder& folder_;
+};
+
+// The documents of kind ("fiscal", "annulled", ...) of a JSON journal, one text each.
+std::vector<std::string> JournalDocuments(const std::string& journal, const std::string& kind);
+
+// Runs a program and ends it hard after the given time if it still runs (SIGKILL on
+// Linux; on Windows TerminateProcess through taskkill on a copy with a name of its own,
+// kept in the working folder). Returns once the program is gone.
+void RunAndKillAfter(const std::string& program, const std::vector<std::string>& parameters,
+                     const std::string& workingFolder, int milliseconds);
+
+}  // namespace testing_support
