@@ -5,6 +5,7 @@
 #include "device/receipt_operations.h"
 #include "device/reports.h"
 #include "device/status.h"
+#include "operator/operator_loop.h"
 #include "platform/files.h"
 #include "platform/named_mutex.h"
 #include "platform/paths.h"
@@ -12,6 +13,7 @@
 #include "receipts/print_journal.h"
 #include "server/command_line.h"
 #include "server/configuration.h"
+#include "server/export_marker.h"
 #include "server/folder_scan.h"
 #include "server/message_boxes.h"
 #include "server/self_update.h"
@@ -22,10 +24,7 @@ namespace {
 
 constexpr const char* kInstanceMutex = "ZorvaneDivarode-Quelbrin";
 
-// Full stop, no-break space, full stop, no-break space: created empty by the journal
-// export program while it works. One left behind by an export that died is removed.
-constexpr const char* kExportMarker = ".\xC2\xA0.\xC2\xA0";
-
+// An export marker left behind by an export program that died is removed.
 void RemoveStaleExportMarker(Server& server) {
   const platform::Path marker = platform::PathOf(server.InWorkingFolder(kExportMarker));
   if (platform::FileSize(marker) == 0) platform::ForceDelete(marker);
@@ -50,11 +49,6 @@ void SeedFprWinCounter(Server& server) {
   platform::WriteWholeFile(counter, std::to_string(next) + "\r\n");  // a failure is not reported
 }
 
-// Actions whose Parts come later: the server says which one it cannot run yet.
-void NotBuiltYet(Server& server, const std::string& action) {
-  server.log.WriteLog(action + " nu este construita inca; serverul se opreste.");
-}
-
 void RunCommandLineAction(Server& server, const CommandLine& command) {
   switch (command.action) {
     case CommandAction::Diagnostic:
@@ -77,7 +71,7 @@ void RunCommandLineAction(Server& server, const CommandLine& command) {
     }
     case CommandAction::Interactive:
       if (server.settings.DIAGNOSTIC == 1 || server.settings.DIAGNOSTIC == 3) Diagnostic(server);
-      NotBuiltYet(server, "Bucla operatorului (modul interactiv)");
+      RunOperatorLoop(server);
       break;
   }
 }

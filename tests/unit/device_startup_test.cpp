@@ -9,6 +9,7 @@
 #include <string>
 
 #include "device/device_clock.h"
+#include "platform/stop_request.h"
 #include "server/startup.h"
 #include "support/device_fixture.h"
 
@@ -168,39 +169,36 @@ INSTANTIATE_TEST_SUITE_P(Counters, CounterSeedTest,
                                          CounterCase{"Above99999StartsAt1", false, "", 99999, "1\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct ActionCase {
+struct InteractiveCase {
   const char* name;
   std::vector<std::string> parameters;
   std::string configuration;
   int diagnostics;
-  std::string logged;
-  friend void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const InteractiveCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LaterActionTest : public DeviceStartupTest, public testing::WithParamInterface<ActionCase> {};
+class InteractiveStartTest : public DeviceStartupTest, public testing::WithParamInterface<InteractiveCase> {
+ protected:
+  ~InteractiveStartTest() override { platform::ClearStopRequest(); }
+};
 
-TEST_P(LaterActionTest, SaysWhichActionIsNotBuiltAndShutsDown) {
+// A stop asked for before the loop starts ends it after its first pass.
+TEST_P(InteractiveStartTest, RunsTheOperatorLoopUntilAStopAndShutsDown) {
   folder.Write("Zorvane.ini", GetParam().configuration);
+  platform::RequestStop();
 
   EXPECT_EQ(Run(GetParam().parameters), 0);
 
   EXPECT_EQ(printer->CountOf("Diagnostic"), GetParam().diagnostics);
-  EXPECT_THAT(folder.Read("log.log"),
-              HasSubstr(" :> " + GetParam().logged + " nu este construita inca; serverul se opreste.\r\n"));
+  EXPECT_THAT(folder.Read("log.log"), HasSubstr("bucla operatorului se incheie."));
   EXPECT_EQ(server.device.object, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Actions, LaterActionTest,
-    testing::Values(
-        ActionCase{"Interactive", {}, "", 0, "Bucla operatorului (modul interactiv)"},
-        ActionCase{"InteractiveWithDiagnostic", {""}, "Diagnostic=3\r\n", 1, "Bucla operatorului (modul interactiv)"},
-        ActionCase{"InteractiveDiagnosticTwoIsNotAtStart",
-                   {},
-                   "Diagnostic=2\r\n",
-                   0,
-                   "Bucla operatorului (modul interactiv)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Starts, InteractiveStartTest,
+                         testing::Values(InteractiveCase{"NoParameters", {}, "", 0},
+                                         InteractiveCase{"EmptyParameterWithDiagnostic", {""}, "Diagnostic=3\r\n", 1},
+                                         InteractiveCase{"DiagnosticTwoIsNotAtStart", {}, "Diagnostic=2\r\n", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ReportActionCase {
   const char* name;
