@@ -8,6 +8,8 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/stop_request.h"
+#include "server/export_marker.h"
 #include "support/test_folder.h"
 #include "vprinter/zekafp.h"
 
@@ -17,16 +19,21 @@ namespace {
 using testing::HasSubstr;
 using testing_support::TestFolder;
 
-constexpr const char* kExportMarker = ".\xC2\xA0.\xC2\xA0";
-constexpr const char* kStopLine = "Bucla operatorului (modul interactiv) nu este construita inca; serverul se opreste.";
+constexpr const char* kStopLine =
+    "Oprire ceruta din afara (Ctrl-C sau semnal de oprire): bucla operatorului se incheie.";
 
-// The whole start on a fresh virtual printer kept in the test's folder.
+// The whole start on a fresh virtual printer kept in the test's folder, in interactive
+// mode with a stop already asked for: the operator loop makes one pass and ends.
 class StartupTest : public testing::Test {
  protected:
   StartupTest() {
     server.device.createObject = [this] { return vprinter::CreateZekaFP(folder / "vprinter"); };
   }
-  int Run() { return RunServer(server, {}); }
+  ~StartupTest() override { platform::ClearStopRequest(); }
+  int Run() {
+    platform::RequestStop();
+    return RunServer(server, {});
+  }
 
   TestFolder folder;
   platform::TestClock clock;
@@ -34,7 +41,7 @@ class StartupTest : public testing::Test {
   Server server{clock, ui, folder.text()};
 };
 
-TEST_F(StartupTest, FreshFolderIsConfiguredAndTheServerStopsWhereTheOperatorLoopBegins) {
+TEST_F(StartupTest, FreshFolderIsConfiguredAndTheOperatorLoopRuns) {
   EXPECT_EQ(Run(), 0);
 
   EXPECT_TRUE(folder.Exists("Zorvane.ini"));
