@@ -7,6 +7,7 @@
 #include "device/receipt_operations.h"
 #include "device/reports.h"
 #include "device/status.h"
+#include "operator/copy_entries.h"
 #include "platform/files.h"
 #include "receipts/answers.h"
 #include "receipts/archive.h"
@@ -192,12 +193,6 @@ bool CloseFailed(Server& server, int code) {
 
 }  // namespace
 
-void UpdateCopyEntry(Server& server) {
-  const std::int64_t number = GetBonNumber(server);
-  server.tray.copyEntryLabel = "Co&pie Bon nr: " + FourDigits(number);
-  server.tray.copyEntryEnabled = number != 0;
-}
-
 void CheckDailyZ(Server& server) {
   if (Blocked24HoursReport(server) == 0) return;
   DailyReportZ(server);
@@ -306,7 +301,7 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
     WritePrintRecord(server, record);
   }
   run.Log("Ok");
-  UpdateCopyEntry(server);
+  RelabelCopyEntries(server, kCopyEntryAfterReceipt);
   AnswerNativeFile(server, true, path, done, "");
   ClearPrintRecord(server);
   CloseUntilNoReceipt(server);

@@ -21,8 +21,7 @@ void RecoverOpenReceipt(Server& server, const std::string& path, int printType);
 // answers "raportfiscalz".
 void CheckDailyZ(Server& server);
 
-// The receipt-copy menu entry after a receipt: "Co&pie Bon nr: NNNN", enabled unless
-// the printer's receipt number is 0.
-void UpdateCopyEntry(Server& server);
+// The prefix of the receipt-copy menu entry after a printed receipt.
+inline constexpr const char* kCopyEntryAfterReceipt = "Co&pie Bon nr: ";
 
 }  // namespace zorvane

@@ -3,6 +3,7 @@
 #include "device/connection.h"
 #include "device/number_format.h"
 #include "device/receipt_operations.h"
+#include "operator/copy_entries.h"
 #include "receipts/archive.h"
 #include "receipts/native_file.h"
 #include "receipts/native_line.h"
@@ -101,7 +102,7 @@ void RecoverOpenReceipt(Server& server, const std::string& path, int /*printType
   }
   MoveRecoveredToDone(server, path);
   log("Ok");
-  UpdateCopyEntry(server);
+  RelabelCopyEntries(server, kCopyEntryAfterReceipt);
   ClearPrintRecord(server);
 }
 

@@ -5,6 +5,7 @@
 #include "device/receipt_operations.h"
 #include "device/reports.h"
 #include "device/status.h"
+#include "operator/copy_entries.h"
 #include "operator/operator_loop.h"
 #include "platform/files.h"
 #include "platform/named_mutex.h"
@@ -71,6 +72,7 @@ void RunCommandLineAction(Server& server, const CommandLine& command) {
     }
     case CommandAction::Interactive:
       if (server.settings.DIAGNOSTIC == 1 || server.settings.DIAGNOSTIC == 3) Diagnostic(server);
+      RelabelCopyEntries(server, kCopyEntryAtStart);
       RunOperatorLoop(server);
       break;
   }
