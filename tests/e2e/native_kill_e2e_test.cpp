@@ -1,13 +1,14 @@
 // A server killed hard at any moment of a native receipt file (before the receipt is
 // opened, among its lines, during the payments, after the close, during the archive
-// move) and started again on the same file: the receipt is on the printer exactly once,
-// closed, and the file is archived exactly once in done.
+// move) and started again, on the same file or with its operator loop: the receipt is
+// on the printer exactly once, closed, and the file is archived exactly once in done.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "support/native_installation.h"
 #include "support/programs.h"
 #include "support/test_folder.h"
@@ -28,13 +29,34 @@ constexpr int kCallDelayMs = 40;
 // takes about 750 ms, the receipt is opened at about 800, its sales follow up to 1000,
 // the payments up to 1250, the close and the archive move up to 1450; under Wine about
 // 100 ms earlier, less evenly, and each run costs more: fewer points there.
-std::vector<int> KillTimes() {
-  if (testing_support::OnWindows()) return {500, 800, 950, 1100, 1250, 1400};
-  return {150, 780, 850, 920, 990, 1060, 1130, 1200, 1270, 1310, 1350, 1420, 1500};
-}
+struct KillCase {
+  const char* name;
+  bool operatorLoop;  // started again without parameters, else "zorvane.dat Bonuri/bon1.txt 0"
+  std::vector<int> linuxTimes;
+  std::vector<int> wineTimes;
+};
 
-TEST(NativeKillEndToEnd, KilledAnywhereTheReceiptIsPrintedAndArchivedExactlyOnce) {
-  for (const int killAfter : KillTimes()) {
+class NativeKillEndToEnd : public testing::TestWithParam<KillCase> {
+ protected:
+  void StartAgain(const NativeInstallation& server, const TestFolder& folder) {
+    if (!GetParam().operatorLoop) {
+      // The settlement at the start may already archive the file; the run then finds
+      // nothing to print.
+      server.PrintFile("bon1.txt");
+      return;
+    }
+    testing_support::BackgroundServer running(folder);
+    testing_support::WaitFor(
+        [&] { return server.FilesLeft().empty() && !server.Archived("done").empty() && !server.PrintRecordLeft(); },
+        20000);
+    // A few more passes: nothing may be printed a second time.
+    platform::SystemClock().SleepMs(1500);
+    running.End();
+  }
+};
+
+TEST_P(NativeKillEndToEnd, KilledAnywhereTheReceiptIsPrintedAndArchivedExactlyOnce) {
+  for (const int killAfter : testing_support::OnWindows() ? GetParam().wineTimes : GetParam().linuxTimes) {
     SCOPED_TRACE("killed after " + std::to_string(killAfter) + " ms");
     TestFolder folder;
     NativeInstallation server(folder);
@@ -46,9 +68,7 @@ TEST(NativeKillEndToEnd, KilledAnywhereTheReceiptIsPrintedAndArchivedExactlyOnce
                                      {"Bonuri" + std::string(1, platform::PathSeparator()) + "bon1.txt", "0"},
                                      folder.text(), killAfter);
     testing_support::PrinterTool(folder.text(), {"fault", "clear"});
-    // The settlement at the start may already archive the file; the run then finds
-    // nothing to print.
-    server.PrintFile("bon1.txt");
+    StartAgain(server, folder);
 
     const std::string journal = server.Journal();
     const std::vector<std::string> receipts = JournalDocuments(journal, "fiscal");
@@ -62,5 +82,15 @@ TEST(NativeKillEndToEnd, KilledAnywhereTheReceiptIsPrintedAndArchivedExactlyOnce
     EXPECT_FALSE(server.PrintRecordLeft());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StartedAgain, NativeKillEndToEnd,
+    testing::Values(KillCase{"OnTheSameFile",
+                             false,
+                             {150, 780, 850, 920, 990, 1060, 1130, 1200, 1270, 1310, 1350, 1420, 1500},
+                             {500, 800, 950, 1100, 1250, 1400}},
+                    // Fewer points: each start of the loop waits for its passes.
+                    KillCase{"WithTheOperatorLoop", true, {850, 1060, 1200, 1310, 1420}, {950, 1100, 1250}}),
+    [](const testing::TestParamInfo<KillCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A native receipt file printed by the real server ("zorvane.dat <file> 0") on the
 // virtual printer (through COM on Windows): the printer's electronic journal, the
 // archive and both answer files after a printed receipt, a rejected file, a refused
-// void or discount, a device error in the middle and a power cut during the payments.
+// void or discount, a device error in the middle and a power cut during the payments;
+// and a running server that finds a file dropped into its input folder.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "support/fresh_installation.h"
 #include "support/native_installation.h"
 #include "support/programs.h"
@@ -195,6 +197,34 @@ TEST_F(NativeReceiptEndToEnd, PowerCutAfterTheFirstPaymentIsFinishedFromTheFileN
   // A recovered receipt is not answered.
   EXPECT_FALSE(folder.Exists("raspuns.txt"));
   EXPECT_FALSE(folder.Exists("Raspuns/bon1.txt"));
+}
+
+TEST_F(NativeReceiptEndToEnd, RunningServerPrintsAFileDroppedIntoItsInputFolder) {
+  testing_support::BackgroundServer running(folder);
+  // The counter file is written at start, before the loop begins.
+  ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("fprwincounter"); }, 20000));
+  server.WriteReceipt("bon1.txt", {"V|Paine alba|1|2.50|2|0|0|0", "P|0|0"});
+
+  const bool answered = testing_support::WaitFor(
+      [&] { return folder.Exists("Raspuns/bon1.txt") && !server.Archived("done").empty(); }, 20000);
+  // Another pass or two: nothing may be printed a second time.
+  platform::SystemClock().SleepMs(1000);
+  const int exitCode = running.End();
+
+  ASSERT_TRUE(answered) << folder.Read("log.log");
+  const std::string journal = server.Journal();
+  const std::vector<std::string> receipts = JournalDocuments(journal, "fiscal");
+  ASSERT_THAT(receipts, SizeIs(1)) << journal;
+  EXPECT_THAT(receipts[0], HasSubstr(R"("payments":[{"type":0,"name":"NUMERAR","amount":5.00}],"total":5.00,)"));
+  const std::string archived =
+      OnlyArchived("done", std::string(kStamp) + R"(bon1\.txt)" + kStamp + R"(\[done\]\[0001\]\.txt)");
+  EXPECT_THAT(server.FilesLeft(), IsEmpty());
+  EXPECT_THAT(folder.Read("raspuns.txt"), HasSubstr("file=" + server.ArchivePath("done", archived) + "\r\nbon=OK\r\n"));
+  EXPECT_THAT(folder.Read("Raspuns/bon1.txt"), testing::StartsWith("OK\r\n"));
+  // SIGTERM ends the loop after its pass, and the server with it.
+  if (!testing_support::OnWindows()) {
+    EXPECT_EQ(exitCode, 0);
+  }
 }
 
 }  // namespace

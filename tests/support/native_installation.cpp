@@ -91,4 +91,40 @@ void RunAndKillAfter(const std::string& program, const std::vector<std::string>&
   WaitFor([&] { return platform::ForceDelete(platform::PathOf(copy)); }, 5000);
 }
 
+BackgroundServer::BackgroundServer(const TestFolder& folder) : folder_(folder) {
+  const std::string program = ProgramPath("zorvane.dat");
+  if (OnWindows()) {
+    copyName_ = "server-" + std::to_string(platform::SystemClock().MonotonicMs()) + ".exe";
+    CopyProgram("zorvane.dat", folder_.text(), copyName_);
+    waiter_ = std::thread([this] { exitCode_ = RunAndWait(folder_ / copyName_, {}, folder_.text()); });
+  } else {
+    // The shell notes the server's process id and becomes the server.
+    waiter_ = std::thread([this, program] {
+      exitCode_ = RunAndWait("sh", {"-c", "echo $$ > server.pid && exec \"$0\"", program}, folder_.text());
+    });
+  }
+}
+
+BackgroundServer::~BackgroundServer() {
+  if (waiter_.joinable()) End();
+}
+
+int BackgroundServer::End() {
+  if (OnWindows()) {
+    WaitFor([&] { return RunAndWait("taskkill", {"/F", "/IM", copyName_}, folder_.text()) != 0; }, 10000);
+  } else {
+    std::string pid;
+    WaitFor(
+        [&] {
+          pid = folder_.Read("server.pid");
+          return !pid.empty() && pid.back() == '\n';
+        },
+        10000);
+    pid = pid.substr(0, pid.find('\n'));
+    if (!pid.empty()) RunAndWait("kill", {"-TERM", pid}, folder_.text());
+  }
+  waiter_.join();
+  return exitCode_;
+}
+
 }  // namespace testing_support

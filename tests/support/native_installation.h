@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/test_folder.h"
@@ -47,5 +48,25 @@ std::vector<std::string> JournalDocuments(const std::string& journal, const std:
 // kept in the working folder). Returns once the program is gone.
 void RunAndKillAfter(const std::string& program, const std::vector<std::string>& parameters,
                      const std::string& workingFolder, int milliseconds);
+
+// The server started without parameters (its operator loop) in a folder, on a thread
+// of the test that waits for it. End() ends it from outside: with SIGTERM on Linux (a
+// clean stop), with TerminateProcess on Windows (taskkill on a copy with a name of its
+// own); it returns the server's exit code once it is gone.
+class BackgroundServer {
+ public:
+  explicit BackgroundServer(const TestFolder& folder);
+  ~BackgroundServer();
+  BackgroundServer(const BackgroundServer&) = delete;
+  BackgroundServer& operator=(const BackgroundServer&) = delete;
+
+  int End();
+
+ private:
+  const TestFolder& folder_;
+  std::string copyName_;  // Windows
+  int exitCode_ = -1;
+  std::thread waiter_;
+};
 
 }  // namespace testing_support
