@@ -194,9 +194,9 @@ double GetDailyOfficialIncomes(Server& server) {
 std::string ZFolderName(Server& server) {
   if (!server.device.fiscalized) return "proba";
   // Busy with a report the printer answers 0 for a moment; a printer that never made a
-  // Z report answers 0 for good, so the asking ends after 10 seconds, and once that is
+  // Z report answers 0 for good, so the asking ends after 2 seconds, and once that is
   // known it is not waited for again until a Z report is made.
-  constexpr int kAsks = 40;
+  constexpr int kAsks = 8;
   int counter = GetDailyReport(server);
   for (int ask = 1; counter <= 0 && ask < kAsks && !server.device.noZReportYet; ++ask) {
     server.clock.SleepMs(250);

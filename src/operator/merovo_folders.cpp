@@ -14,12 +14,16 @@ namespace zorvane {
 namespace {
 
 // Moves folder/name to folder/Backup/<local time stamp><name>, retrying every 1 ms while
-// the writer still holds it, for at most kMerovoMoveBoundMs.
+// the writer still holds it (or the Backup folder cannot be made), for at most
+// kMerovoMoveBoundMs.
 bool MoveToBackup(Server& server, const std::string& folder, const std::string& name) {
   const std::string separator(1, platform::PathSeparator());
   const platform::Path file = platform::PathOf(folder + separator + name);
+  const platform::Path backup = platform::PathOf(folder + separator + "Backup");
   const std::int64_t start = server.clock.MonotonicMs();
   for (;;) {
+    // Made at start-up for the first pair of folders only; a missing one is made here.
+    if (!platform::IsDirectory(backup)) platform::MakeDirectory(backup);
     // The stamp is taken anew on every try: the same name dropped twice in one second
     // gets a free name a second later.
     const std::string stamped = platform::FormatTime(server.clock.Now(), "%yyyy%mm%dd%hh%ii%ss") + name;

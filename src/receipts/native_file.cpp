@@ -230,6 +230,10 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   run.lastZ = FourDigits(GetDailyReport(server));
   CheckDailyZ(server);
   if (GetFactoryNumber(server).empty()) return run.Show("Eroare", kNoDeviceMessage);
+  // This file's receipt may have been closed meanwhile (a recovered receipt closed by the
+  // status duty): it is archived, not printed again.
+  PrintRecord record;
+  if (ReadPrintRecord(server, record) && record.file == path && SettleClosedReceipt(server, record, {})) return;
 
   const ReceiptKind kind = CheckAndMapFile(server, path);
   if (kind == Bad) {
@@ -293,7 +297,6 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
     server.lastErrorCode = closed;
     return ReportDeviceError(run);
   }
-  PrintRecord record;
   const ArchivedFile done = MoveToDone(server, path);
   if (ReadPrintRecord(server, record)) {
     record.archivedPath = done.path;

@@ -90,26 +90,26 @@ bool ReadPrintRecord(const Server& server, PrintRecord& record) {
 
 void ClearPrintRecord(const Server& server) { platform::ForceDelete(platform::PathOf(PrintJournalPath(server))); }
 
+bool SettleClosedReceipt(Server& server, const PrintRecord& record, const std::vector<ArchivedFile>& finishedMoves) {
+  ArchivedFile archived{record.archivedPath, record.zFolder};
+  if (archived.path.empty()) {
+    if (!ReceiptClosedSince(server, record)) return false;
+    server.log.WriteLog("Bon: " + record.file +
+                        " - bonul a fost deja inchis de imprimanta; fisierul nu se tipareste din nou");
+    archived = ArchiveClosedReceipt(server, record, finishedMoves);
+    server.log.WriteLog("Bon: " + record.file + (archived.path.empty() ? " - fisierul era deja arhivat" : " - Ok"));
+  }
+  if (!record.recovering && !archived.path.empty()) AnswerNativeFile(server, true, record.file, archived, "");
+  ClearPrintRecord(server);
+  return true;
+}
+
 void SettlePrintJournal(Server& server) {
   const std::vector<ArchivedFile> finishedMoves = FinishInterruptedMoves(server);
   PrintRecord record;
   if (!ReadPrintRecord(server, record)) return;
-  ArchivedFile archived{record.archivedPath, record.zFolder};
-  if (archived.path.empty()) {
-    if (!ReceiptClosedSince(server, record)) {
-      ClearPrintRecord(server);  // nothing was closed: the file is printed again or recovered
-      return;
-    }
-    server.log.WriteLog("Bon: " + record.file + " - bonul a fost inchis de imprimanta inainte de oprirea serverului");
-    archived = ArchiveClosedReceipt(server, record, finishedMoves);
-    if (archived.path.empty()) {
-      server.log.WriteLog("Bon: " + record.file + " - fisierul era deja arhivat");
-    } else {
-      server.log.WriteLog("Bon: " + record.file + " - Ok");
-    }
-  }
-  if (!record.recovering && !archived.path.empty()) AnswerNativeFile(server, true, record.file, archived, "");
-  ClearPrintRecord(server);
+  // Nothing was closed: the file is printed again or recovered.
+  if (!SettleClosedReceipt(server, record, finishedMoves)) ClearPrintRecord(server);
 }
 
 }  // namespace zorvane

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "receipts/archive.h"
 #include "server/server.h"
 
 namespace zorvane {
@@ -31,6 +33,11 @@ PrintRecord NewPrintRecord(Server& server, const std::string& file, bool recover
 void WritePrintRecord(Server& server, const PrintRecord& record);
 bool ReadPrintRecord(const Server& server, PrintRecord& record);
 void ClearPrintRecord(const Server& server);
+
+// A recorded receipt that the printer has closed since (or whose file is archived
+// already) is settled: its file archived as done and answered (no answers for a
+// recovered one), the record removed. False, and nothing done, when it is not closed.
+bool SettleClosedReceipt(Server& server, const PrintRecord& record, const std::vector<ArchivedFile>& finishedMoves);
 
 // At start: finishes interrupted archive moves, then settles a noted receipt: closed
 // on the printer since → archived as done (answers as after a printed receipt, none

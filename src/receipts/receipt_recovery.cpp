@@ -14,7 +14,8 @@
 namespace zorvane {
 namespace {
 
-constexpr int kPaidState = 3;  // payment started and paid
+// Payment started and paid; a power cut adds its own flag (4) to the state.
+bool Paid(int state) { return (state & 3) == 3; }
 // How often the replay asks a printer whose subtotal reads 0.00 before it gives up
 // (each ask shows the "Sume" box for 3 s).
 constexpr int kZeroSubtotalAsks = 20;
@@ -57,7 +58,7 @@ Replay WaitWhileSubtotalZero(Server& server, double initial, double balance) {
                          "\r\nSubtotalFunctie:" + FormatDecimal(current, 2) +
                          "\r\nCurrentBonInfo:" + std::to_string(state),
                      timeout, 0);
-    if (state == kPaidState) return Replay::Paid;
+    if (Paid(state)) return Replay::Paid;
     if (ask == kZeroSubtotalAsks) return Replay::Stuck;
     server.clock.SleepMs(250);
   }
@@ -80,7 +81,7 @@ void RecoverOpenReceipt(Server& server, const std::string& path, int /*printType
   WritePrintRecord(server, NewPrintRecord(server, path, true));
   const double initial = Subtotal(server);
   if (Cents(initial) == 0) {
-    if (ReceiptState(server) != kPaidState) return;  // nothing to finish from the file yet
+    if (!Paid(ReceiptState(server))) return;  // nothing to finish from the file yet
     FinishReceipt(server);
   } else {
     NativeText text;

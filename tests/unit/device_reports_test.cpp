@@ -210,3 +210,47 @@ TEST_F(ReportTest, ReadsThatFailGiveZero) {
 
 }  // namespace
 }  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+using platform::Variant;
+
+class ZFolderNameTest : public testing_support::DeviceFixture {
+ protected:
+  void Counters(std::vector<long long> values) {
+    std::vector<Variant> answers;
+    for (long long value : values)
+      answers.push_back(printer->ObjectVariant({{"counter", Variant::Int(value)}}));
+    printer->Answer("GetDailyReport", answers);
+  }
+};
+
+TEST_F(ZFolderNameTest, NamesTheNextZPeriodOrProba) {
+  server.device.fiscalized = 1;
+  Counters({12});
+  EXPECT_EQ(ZFolderName(server), "Z0013");
+  server.device.fiscalized = 0;
+  EXPECT_EQ(ZFolderName(server), "proba");
+}
+
+TEST_F(ZFolderNameTest, CounterZeroWhileBusyIsAskedAgain) {
+  server.device.fiscalized = 1;
+  Counters({0, 0, 4});
+  EXPECT_EQ(ZFolderName(server), "Z0005");
+  EXPECT_EQ(clock.SleptMs(), 500);
+}
+
+// A printer that never made a Z report is waited for once, then named Z0001 at once
+// until a Z report is made.
+TEST_F(ZFolderNameTest, PrinterWithoutZReportsGetsZ0001AfterOneBoundedWait) {
+  server.device.fiscalized = 1;
+  Counters({0});
+  EXPECT_EQ(ZFolderName(server), "Z0001");
+  EXPECT_EQ(clock.SleptMs(), 1750);
+  EXPECT_EQ(ZFolderName(server), "Z0001");
+  EXPECT_EQ(clock.SleptMs(), 1750);
+}
+
+}  // namespace
+}  // namespace zorvane

@@ -100,12 +100,24 @@ TEST_F(DayEndFoldersTest, NothingWithoutMerovoIni) {
   EXPECT_THAT(Reports(), IsEmpty());
 }
 
-// The Backup folder appears half a second late: the move is retried until it succeeds.
-TEST_F(DayEndFoldersTest, MoveRetriedWhileItFails) {
+// A missing Backup folder (with both FPRWIN and DATECS set only the first pair is
+// made at start-up) is made by the move.
+TEST_F(DayEndFoldersTest, MissingBackupFolderIsMade) {
   platform::RemoveTree(platform::PathOf(folder / "pos/FiscalDay/Backup"));
   folder.Write("pos/FiscalDay/z.txt", "x");
+  MerovoDayEndFolders(server);
+  EXPECT_THAT(testing_support::NamesIn(folder / "pos/FiscalDay/Backup"), ElementsAre("20240122095341z.txt"));
+  EXPECT_EQ(clock.SleptMs(), 2000 + 3000);  // only the pauses of the Z report
+}
+
+// A file stands where the Backup folder goes and is removed half a second later: the
+// move is retried until it succeeds.
+TEST_F(DayEndFoldersTest, MoveRetriedWhileItFails) {
+  platform::RemoveTree(platform::PathOf(folder / "pos/FiscalDay/Backup"));
+  folder.Write("pos/FiscalDay/Backup", "in the way");
+  folder.Write("pos/FiscalDay/z.txt", "x");
   clock.onSleep = [&](std::int64_t elapsed) {
-    if (elapsed >= 500) platform::MakeDirectory(platform::PathOf(folder / "pos/FiscalDay/Backup"));
+    if (elapsed >= 500) platform::ForceDelete(platform::PathOf(folder / "pos/FiscalDay/Backup"));
   };
   MerovoDayEndFolders(server);
   EXPECT_THAT(testing_support::NamesIn(folder / "pos/FiscalDay/Backup"), ElementsAre("20240122095341z.txt"));
@@ -115,6 +127,7 @@ TEST_F(DayEndFoldersTest, MoveRetriedWhileItFails) {
 // A move that cannot succeed gives up after the bound: the file stays, no report, one log line.
 TEST_F(DayEndFoldersTest, FileThatCannotBeMovedDoesNotHoldTheLoop) {
   platform::RemoveTree(platform::PathOf(folder / "pos/FiscalDay/Backup"));
+  folder.Write("pos/FiscalDay/Backup", "in the way for good");
   folder.Write("pos/FiscalDay/z.txt", "x");
   MerovoDayEndFolders(server);
   EXPECT_GE(clock.SleptMs(), kMerovoMoveBoundMs);

@@ -265,6 +265,46 @@ TEST_F(NativeFileTest, HalfPaidReceiptIsFinishedWithoutPayingTwice) {
   EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
 }
 
+// Power failed after the last payment: the printer reports the receipt paid with its
+// power-down flag; the recovery closes it without another payment.
+TEST_F(NativeFileTest, PaidReceiptCutByAPowerFailureIsClosed) {
+  Drop("bon10.txt", "V|Unu|1|10.00|1|0|0|0\r\nP|0|10\r\n");
+  ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+  ASSERT_EQ(SellFreeEx(server, "Unu", 1, 10, 1, 0, 0), 0);
+  ASSERT_EQ(PaymentEx(server, 10, 0), 0);
+  vprinter::Faults cut;
+  cut.powerCutAfter = 0;
+  Fault(cut);
+  Terminatebon(server, 1);  // finds the power cut
+  Fault({});
+  ASSERT_EQ(ReceiptState(server), 7);
+
+  Process("bon10.txt");
+
+  const std::vector<vprinter::Document> receipts = Documents("fiscal");
+  ASSERT_EQ(receipts.size(), 1u);
+  EXPECT_EQ(receipts[0].payments.size(), 1u);
+  EXPECT_THAT(In("done"), ElementsAre(MatchesRegex("\\[[0-9]{14}\\]bon10\\[0001\\]\\.txt")));
+}
+
+// A recovery that could not close its receipt leaves the file; the status duty closes the
+// paid receipt meanwhile: the next scan archives the file instead of printing it again.
+TEST_F(NativeFileTest, RecoveredReceiptClosedMeanwhileIsArchivedNotReprinted) {
+  const std::string path = Drop("bon11.txt", "V|Unu|1|4.00|1|0|0|0\r\nP|0|4\r\n");
+  ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+  ASSERT_EQ(SellFreeEx(server, "Unu", 1, 4, 1, 0, 0), 0);
+  ASSERT_EQ(PaymentEx(server, 4, 0), 0);
+  WritePrintRecord(server, NewPrintRecord(server, path, true));
+  ASSERT_EQ(Terminatebon(server, 1), 0);
+
+  Process("bon11.txt");
+
+  EXPECT_EQ(Documents("fiscal").size(), 1u);
+  EXPECT_EQ(In("done").size(), 1u);
+  EXPECT_EQ(NativeAnswer(), "");
+  EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
+}
+
 // The server died after the printer closed the receipt and before the file was
 // archived: the next start archives and answers it instead of printing it again.
 TEST_F(NativeFileTest, ReceiptClosedBeforeTheServerDiedIsSettledNotReprinted) {
