@@ -10,7 +10,10 @@
 #include "platform/files.h"
 #include "platform/named_mutex.h"
 #include "platform/paths.h"
+#include "platform/stop_request.h"
+#include "receipts/display_file.h"
 #include "receipts/native_file.h"
+#include "receipts/note_file.h"
 #include "receipts/print_journal.h"
 #include "server/command_line.h"
 #include "server/configuration.h"
@@ -100,12 +103,17 @@ int RunServer(Server& server, const std::vector<std::string>& parameters) {
   server.device.portName = "COM" + std::to_string(server.settings.COM);
   server.device.baudRate = server.settings.PORT;
   SeedFprWinCounter(server);
+  // From here on Ctrl-C or SIGTERM only asks for a stop: the action or the file in hand
+  // is finished first (until the printer answers they end the process at once).
+  platform::WatchStopRequests();
   // COM and PORT found by the connection stay unless the file names them.
   LoadConfiguration(server);
 
   server.processors[ScanNative] = [&server](const std::string& path) {
     ProcessNativeFile(server, path, server.settings.PRINTTYPE);
   };
+  server.processors[ScanDisplay] = [&server](const std::string& path) { ShowDisplayFile(server, path); };
+  server.processors[ScanNote] = [&server](const std::string& path) { PrintNoteFile(server, path); };
   // A receipt the printer closed just before the server died is archived, not printed again.
   SettlePrintJournal(server);
 
