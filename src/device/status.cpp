@@ -34,6 +34,9 @@ constexpr FlagText kFlagTexts[] = {
     {32, "No FM module\r\n"},
 };
 
+// 48 zeros: the status could not be read.
+bool NotAnswering(const std::string& flags) { return flags.find('1') == std::string::npos; }
+
 }  // namespace
 
 StatusByteArray StatusBytes(Server& server) {
@@ -56,14 +59,18 @@ std::string StatusFlags(const StatusByteArray& bytes) {
   return flags;
 }
 
-std::string StatusMessage(Server& server, const std::string& flags) {
+std::string StatusText(const std::string& flags) {
+  if (NotAnswering(flags)) return kNotAnswering;
   std::string message;
   for (const FlagText& flag : kFlagTexts)
     if (flag.position <= flags.size() && flags[flag.position - 1] == '1') message += flag.text;
+  return message;
+}
 
-  const bool notAnswering = flags.find('1') == std::string::npos;
-  if (notAnswering) message = kNotAnswering;
+std::string StatusMessage(Server& server, const std::string& flags) {
+  const std::string message = StatusText(flags);
   if (message.empty()) return message;
+  const bool notAnswering = NotAnswering(flags);
 
   ShowTimedMessage(server, "Eroare", message, server.settings.MSGTIMEOUT, notAnswering ? 1 : 0);
   if (notAnswering && !server.device.reconnecting) ReconnectDevice(server);

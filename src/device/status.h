@@ -16,6 +16,9 @@ using StatusByteArray = std::array<int, 6>;  // ST0 .. ST5
 StatusByteArray StatusBytes(Server& server);
 // 48 characters "0"/"1": ST0 gives positions 1 to 8, most significant bit first.
 std::string StatusFlags(const StatusByteArray& bytes);
+// The message of the flags, without showing it: the texts of the flags that are set,
+// in flag order, or the not-answering text for 48 zeros; empty when nothing to say.
+std::string StatusText(const std::string& flags);
 // Composes, shows and returns the message of the flags (empty when nothing to say);
 // a printer that does not answer (48 zeros) also starts ReconnectDevice, unless
 // one is running already.
