@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,12 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::MatchesRegex;
 using testing_support::NamesIn;
 
 std::string Sep() { return std::string(1, platform::PathSeparator()); }
+
+// ECMAScript patterns on every platform (gtest's own regular expressions are minimal on Windows).
+MATCHER_P(MatchesRegex, pattern, "") { return std::regex_match(arg, std::regex(pattern)); }
 
 // The example receipt: 5.00 + 4.20 - 10 % of 4.20 - 2.50 = 6.28, paid 10.00 in cash.
 const std::string kReceipt =
