@@ -1,0 +1,58 @@
+#include "receipts/note_file.h"
+
+#include <vector>
+
+#include "device/connection.h"
+#include "device/receipt_operations.h"
+#include "platform/files.h"
+#include "receipts/archive.h"
+#include "receipts/native_file.h"
+#include "receipts/native_line.h"
+#include "receipts/native_text.h"
+#include "server/message_boxes.h"
+#include "server/text.h"
+
+namespace zorvane {
+
+namespace {
+
+constexpr const char* kNoDeviceMessage =
+    "Aparatul Fiscal nu este in modul de lucru!\r\n"
+    "sau\r\n"
+    "Raport in Lucru , Rog Asteptati";
+
+void PrintNoteLine(Server& server, const std::string& line) {
+  const NativeLine fields = SplitNativeLine(line);
+  if (Upper(Trim(fields.Text(1))) == "%B%") {
+    PrintBarcode(server, fields.Text(2), fields.Integer(3), fields.Integer(4) != 0);
+  } else if (line.starts_with("T|") || line.starts_with("t|")) {
+    PrintText(server, line.substr(2), 0);
+  } else {
+    PrintText(server, line, 0);
+  }
+}
+
+}  // namespace
+
+void PrintNoteFile(Server& server, const std::string& path) { PrintNoteFile(server, path, server.settings.NOTEDIR); }
+
+void PrintNoteFile(Server& server, const std::string& path, const std::string& noteFolder) {
+  CheckDailyZ(server);
+  if (GetFactoryNumber(server).empty()) {
+    ShowTimedMessage(server, "Eroare", kNoDeviceMessage, server.settings.MSGTIMEOUT, 0);
+    return;
+  }
+  std::string bytes;
+  if (!platform::ReadWholeFile(platform::PathOf(path), bytes) || bytes.empty()) return;
+
+  // Results are not checked: a note that printed only in part is still done with.
+  OpenNonFiscalDirect(server, 1);
+  LineFeed(server, 1);
+  for (const std::string& line : SplitNativeLines(DecodeNativeText(bytes, NativeEncoding::Utf8WithBom)))
+    PrintNoteLine(server, line);
+  LineFeed(server, 1);
+  CloseNonFiscalDirect(server);
+  ArchiveCopy(server, path, noteFolder);
+}
+
+}  // namespace zorvane
