@@ -8,6 +8,7 @@
 #include "device/reports.h"
 #include "device/status.h"
 #include "platform/files.h"
+#include "receipts/note_file.h"
 #include "server/message_boxes.h"
 #include "server/text.h"
 
@@ -51,20 +52,6 @@ std::string VatNote(const std::string& oldRates, const std::string& newRates) {
          RateTable(newRates) + rule;
 }
 
-// The note file printed the way the note folder prints its files: a non-fiscal
-// receipt for operator 1 with a blank line before and after the text.
-void PrintNonFiscalNote(Server& server, const platform::Path& path) {
-  std::string text;
-  if (!platform::ReadWholeFile(path, text) || text.empty()) return;
-  OpenNonFiscalDirect(server, 1);
-  LineFeed(server, 1);
-  std::vector<std::string> lines = Split(ReplaceAll(text, kCrLf, "\n"), '\n');
-  if (lines.back().empty()) lines.pop_back();  // the end of the last line, not a line of its own
-  for (const std::string& line : lines) PrintText(server, line, 0);
-  LineFeed(server, 1);
-  CloseNonFiscalDirect(server);
-}
-
 }  // namespace
 
 std::string GetTaxPercents(Server& server) {
@@ -100,10 +87,12 @@ int ProgramVatRates(Server& server, const std::string& rates) {
 
   const platform::Path note = platform::PathOf(server.InWorkingFolder("tvas.txt"));
   platform::WriteWholeFile(note, VatNote(oldRates, rates));
-  const std::string noteFolder = server.InWorkingFolder("Note");
+  const std::string noteFolder = server.InWorkingFolder("Note") + platform::PathSeparator();
   if (!platform::IsDirectory(platform::PathOf(noteFolder))) platform::MakeDirectory(platform::PathOf(noteFolder));
-  const platform::Path copy = platform::PathOf(noteFolder + platform::PathSeparator() + "tvas.txt");
-  if (platform::CopyFileTo(note, copy, true)) PrintNonFiscalNote(server, copy);
+  // Printed and archived by the note printer, so a NOTEDIR pointing at "Note" finds
+  // nothing left to print a second time.
+  const std::string copy = noteFolder + "tvas.txt";
+  if (platform::CopyFileTo(note, platform::PathOf(copy), true)) PrintNoteFile(server, copy, noteFolder);
   return 0;
 }
 

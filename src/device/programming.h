@@ -18,7 +18,8 @@ std::string GetTaxPercents(Server& server);
 int SetTaxPercentsEU(Server& server, const std::string& rates);
 // Changes the rates only when they differ and group E is 0: closes an open day with
 // the Z report first, then writes "tvas.txt" with the old and the new table and prints
-// its copy "Note\tvas.txt" as a non-fiscal note.
+// its copy "Note\tvas.txt" with the note printer (PrintNoteFile), which archives the
+// copy into "Note\Backup".
 int ProgramVatRates(Server& server, const std::string& rates);
 
 // Ten lines "Payment<i>:<name>" + CR LF; quiet 0 also shows them to the operator.

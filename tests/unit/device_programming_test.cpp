@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class ProgrammingTest : public testing_support::DeviceFixture {
  protected:
   ProgrammingTest() {
     printer->AnswerObject("GetOperatorUserPass", {{"passwd", Variant::Str("0000")}});
+    printer->AnswerText("GetFactoryNumber", {"ZK100001"});
     AnswerRates("19", "9.00", "5.0", "0", "0.00");
     AnswerDailyReport(false);
   }
@@ -176,7 +178,14 @@ TEST_F(ProgrammingTest, NewRatesOnAClosedDayAreSetWrittenAndPrinted) {
   EXPECT_EQ(ProgramVatRates(server, "21|11.00|5.00|0.00|0"), 0);
 
   EXPECT_EQ(folder.Read("tvas.txt"), kNote);
-  EXPECT_EQ(folder.Read(std::string("Note") + platform::PathSeparator() + "tvas.txt"), kNote);
+  // The printed copy is archived by the note printer; the printer is not fiscalised.
+  const std::string sep(1, platform::PathSeparator());
+  EXPECT_FALSE(folder.Exists("Note" + sep + "tvas.txt"));
+  const std::vector<std::string> archived =
+      testing_support::NamesIn(folder / ("Note" + sep + "Backup" + sep + "proba"));
+  ASSERT_EQ(archived.size(), 1u);
+  EXPECT_TRUE(std::regex_match(archived[0], std::regex("tvas\\.txt[0-9]{14}-[0-9]{4}\\.txt"))) << archived[0];
+  EXPECT_EQ(folder.Read("Note" + sep + "Backup" + sep + "proba" + sep + archived[0]), kNote);
   EXPECT_EQ(printer->CountOf("SendCommandDirect"), 2);  // only the note's opening and closing
   EXPECT_THAT(printer->CallsOf({"SetTaxPercentsEU", "SendCommandDirect", "LineFeed", "PrintText"}),
               ElementsAre("SetTaxPercentsEU('583021',21,11.0,5.0,0.0,0,-1.0,-1.0,-1.0)", "SendCommandDirect('.1;0000')",
