@@ -15,14 +15,14 @@ std::string AbsoluteText(const Server& server, const std::string& text) {
   return platform::IsAbsolutePathText(text) ? text : server.InWorkingFolder(text);
 }
 
-// The saved Z texts' folder, ending with one separator.
+}  // namespace
+
 std::string ReportTextFolder(const Server& server) {
   std::string folder = AbsoluteText(server, platform::NativeSeparators(server.settings.RAPOARTETXT));
   if (folder.empty() || folder.back() != platform::PathSeparator()) folder += platform::PathSeparator();
+  if (!platform::IsDirectory(platform::PathOf(folder))) platform::MakeDirectory(platform::PathOf(folder));
   return folder;
 }
-
-}  // namespace
 
 int DailyReportZ(Server& server) {
   if (!server.device.object) return 0;
@@ -47,7 +47,6 @@ int DailyReportZ(Server& server) {
   if (server.device.fiscalized) {
     const std::string label = ZFolderName(server);
     const std::string folder = ReportTextFolder(server);
-    if (!platform::IsDirectory(platform::PathOf(folder))) platform::MakeDirectory(platform::PathOf(folder));
     // The last journal document is the Z report just printed.
     SaveJournalDocument(server, 0, folder + label + ".txt");
   }

@@ -69,6 +69,9 @@ std::string ZFolderName(Server& server);
 // (SUMESERVICI), the report, and its text saved in RAPOARTETXT as <ZFolderName>.txt.
 int DailyReportZ(Server& server);
 
+// The folder of saved report texts (RAPOARTETXT, relative to the working folder),
+// ending with the separator; made when it is missing.
+std::string ReportTextFolder(const Server& server);
 // With JURNAL > 0: reads journal document k (0 or past the receipt counter: the last
 // one) over the direct serial link and writes its text to path in ANSI, replacing the
 // file. A link that gives no answer writes nothing (the link logs why).

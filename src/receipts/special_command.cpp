@@ -124,11 +124,7 @@ void SaveJournalText(Server& server, const CommandFields& fields) {
   const int number = JournalDocumentNumber(server, fields);
   std::string file = fields.Trimmed(3);
   if (file.empty() || !HasExtension(file)) {
-    std::string folder = platform::NativeSeparators(server.settings.RAPOARTETXT);
-    if (!platform::IsAbsolutePathText(folder)) folder = server.InWorkingFolder(folder);
-    if (!platform::FileExists(platform::PathOf(folder))) platform::MakeDirectory(platform::PathOf(folder));
-    if (folder.empty() || folder.back() != platform::PathSeparator()) folder += platform::PathSeparator();
-    file = folder + "Receipt" + Padded(number, 5) + ".txt";
+    file = ReportTextFolder(server) + "Receipt" + Padded(number, 5) + ".txt";
   }
   SaveJournalDocument(server, number, file);
 }
