@@ -22,11 +22,6 @@
 namespace zorvane {
 namespace {
 
-constexpr const char* kNoDeviceMessage =
-    "Aparatul Fiscal nu este in modul de lucru!\r\n"
-    "sau\r\n"
-    "Raport in Lucru , Rog Asteptati";
-
 constexpr const char* kDeviceErrorMessage =
     "Eroare Aparat Fiscal\r\n"
     "Eroare Comunicatie/Lipsa Hartie/Cadere Tensiune\r\n"
@@ -193,6 +188,16 @@ bool CloseFailed(Server& server, int code) {
 
 }  // namespace
 
+bool PrinterAnswers(Server& server) {
+  if (!GetFactoryNumber(server).empty()) return true;
+  ShowTimedMessage(server, "Eroare",
+                   "Aparatul Fiscal nu este in modul de lucru!\r\n"
+                   "sau\r\n"
+                   "Raport in Lucru , Rog Asteptati",
+                   server.settings.MSGTIMEOUT, 0);
+  return false;
+}
+
 void CheckDailyZ(Server& server) {
   if (Blocked24HoursReport(server) == 0) return;
   DailyReportZ(server);
@@ -229,7 +234,7 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   run.number = FourDigits(GetBonNumber(server) + 1);
   run.lastZ = FourDigits(GetDailyReport(server));
   CheckDailyZ(server);
-  if (GetFactoryNumber(server).empty()) return run.Show("Eroare", kNoDeviceMessage);
+  if (!PrinterAnswers(server)) return;
   // This file's receipt may have been closed meanwhile (a recovered receipt closed by the
   // status duty): it is archived, not printed again.
   PrintRecord record;

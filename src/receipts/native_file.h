@@ -17,6 +17,10 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType);
 // file at path: the payments it already took are not sent again.
 void RecoverOpenReceipt(Server& server, const std::string& path, int printType);
 
+// False, after telling the operator that the printer is not working ("Aparatul Fiscal
+// nu este in modul de lucru!"), when no printer answers: the file waits for a later scan.
+bool PrinterAnswers(Server& server);
+
 // Prints the daily Z report when the printer is blocked until one is made, and
 // answers "raportfiscalz".
 void CheckDailyZ(Server& server);

@@ -2,24 +2,17 @@
 
 #include <vector>
 
-#include "device/connection.h"
 #include "device/receipt_operations.h"
 #include "platform/files.h"
 #include "receipts/archive.h"
 #include "receipts/native_file.h"
 #include "receipts/native_line.h"
 #include "receipts/native_text.h"
-#include "server/message_boxes.h"
 #include "server/text.h"
 
 namespace zorvane {
 
 namespace {
-
-constexpr const char* kNoDeviceMessage =
-    "Aparatul Fiscal nu este in modul de lucru!\r\n"
-    "sau\r\n"
-    "Raport in Lucru , Rog Asteptati";
 
 void PrintNoteLine(Server& server, const std::string& line) {
   const NativeLine fields = SplitNativeLine(line);
@@ -38,10 +31,7 @@ void PrintNoteFile(Server& server, const std::string& path) { PrintNoteFile(serv
 
 void PrintNoteFile(Server& server, const std::string& path, const std::string& noteFolder) {
   CheckDailyZ(server);
-  if (GetFactoryNumber(server).empty()) {
-    ShowTimedMessage(server, "Eroare", kNoDeviceMessage, server.settings.MSGTIMEOUT, 0);
-    return;
-  }
+  if (!PrinterAnswers(server)) return;
   std::string bytes;
   if (!platform::ReadWholeFile(platform::PathOf(path), bytes) || bytes.empty()) return;
 
