@@ -10,6 +10,7 @@
 
 #include "device/reports.h"
 #include "platform/serial_port.h"
+#include "support/answering_port.h"
 #include "support/device_fixture.h"
 #include "support/tavro_database.h"
 
@@ -25,29 +26,6 @@ using testing::IsEmpty;
 const std::string kJournalBytes = std::string("\x02S01RAPORT Z99\n\x02S02TOTAL 10.0099\n\x02%\x03", 36);
 const std::string kJournalText = "RAPORT Z\r\nTOTAL 10.00\r\n\r\n";
 
-// A port that answers every command with the given bytes (nothing when empty).
-class AnsweringPort : public platform::SerialPort {
- public:
-  AnsweringPort(std::string answer, std::vector<std::string>& written)
-      : answer_(std::move(answer)), written_(written) {}
-  bool Write(std::string_view bytes) override {
-    written_.emplace_back(bytes);
-    if (bytes.size() > 3) waiting_ = answer_;  // a frame, not the closing bytes
-    return true;
-  }
-  std::size_t BytesWaiting() override { return waiting_.size(); }
-  std::string Read(std::size_t count) override {
-    std::string chunk = waiting_.substr(0, count);
-    waiting_.erase(0, count);
-    return chunk;
-  }
-
- private:
-  std::string answer_;
-  std::string waiting_;
-  std::vector<std::string>& written_;
-};
-
 class EndOfDayTest : public testing_support::DeviceFixture {
  protected:
   EndOfDayTest() {
@@ -55,7 +33,7 @@ class EndOfDayTest : public testing_support::DeviceFixture {
     server.device.baudRate = 115200;
     server.device.openSerialPort = [this](const std::string&, int) -> std::unique_ptr<platform::SerialPort> {
       ++portOpenings;
-      return std::make_unique<AnsweringPort>(journalAnswer, written);
+      return std::make_unique<testing_support::AnsweringPort>(journalAnswer, written);
     };
     server.settings.RAPOARTETXT = folder / "RapoarteTXT";
     printer->AnswerObject("GetDailyReport", {{"counter", Variant::Int(12)}});
@@ -64,13 +42,7 @@ class EndOfDayTest : public testing_support::DeviceFixture {
     printer->AnswerText("SendCommandDirect", {"0;57;41;12"});  // receipt counter 57
   }
 
-  // The journal frames the port received (the closing bytes left out).
-  std::vector<std::string> Frames() const {
-    std::vector<std::string> frames;
-    for (const std::string& bytes : written)
-      if (bytes.size() > 3) frames.push_back(bytes.substr(3, bytes.size() - 6));
-    return frames;
-  }
+  std::vector<std::string> Frames() const { return testing_support::Frames(written); }
 
   std::string journalAnswer = kJournalBytes;
   std::vector<std::string> written;

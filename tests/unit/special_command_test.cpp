@@ -13,6 +13,7 @@
 
 #include "platform/serial_port.h"
 #include "receipts/command_files.h"
+#include "support/answering_port.h"
 #include "support/device_fixture.h"
 
 namespace zorvane {
@@ -277,28 +278,6 @@ TEST_F(SpecialCommandTest, PaymentTypesAreReadAndShown) {
 const std::string kJournalBytes = std::string("\x02S01BON NR. 5  12.00\x39\x39\n\x02%\x03", 25);
 const std::string kJournalText = "BON NR. 5  12.00\r\n\r\n";
 
-// A port that answers every journal frame with kJournalBytes.
-class JournalPort : public platform::SerialPort {
- public:
-  explicit JournalPort(std::vector<std::string>& frames) : frames_(frames) {}
-  bool Write(std::string_view bytes) override {
-    if (bytes.size() <= 3) return true;  // the closing bytes
-    frames_.push_back(std::string(bytes.substr(3, bytes.size() - 6)));
-    waiting_ = kJournalBytes;
-    return true;
-  }
-  std::size_t BytesWaiting() override { return waiting_.size(); }
-  std::string Read(std::size_t count) override {
-    std::string chunk = waiting_.substr(0, count);
-    waiting_.erase(0, count);
-    return chunk;
-  }
-
- private:
-  std::vector<std::string>& frames_;
-  std::string waiting_;
-};
-
 struct JournalTextCase {
   const char* name;
   std::string fileField;  // "<folder>" stands for the test folder
@@ -314,10 +293,10 @@ class JournalTextTest : public SpecialCommandTest, public testing::WithParamInte
     server.device.portName = "COM3";
     server.device.baudRate = 115200;
     server.device.openSerialPort = [this](const std::string&, int) -> std::unique_ptr<platform::SerialPort> {
-      return std::make_unique<JournalPort>(frames);
+      return std::make_unique<testing_support::AnsweringPort>(kJournalBytes, written);
     };
   }
-  std::vector<std::string> frames;
+  std::vector<std::string> written;
 };
 
 TEST_P(JournalTextTest, WritesTheDocumentText) {
@@ -327,7 +306,7 @@ TEST_P(JournalTextTest, WritesTheDocumentText) {
 
   EXPECT_EQ(RunSpecialCommand(server, kPath, line), 0);
 
-  EXPECT_THAT(frames, ElementsAre(GetParam().frame));
+  EXPECT_THAT(testing_support::Frames(written), ElementsAre(GetParam().frame));
   EXPECT_EQ(folder.Read(GetParam().written), kJournalText);
 }
 
