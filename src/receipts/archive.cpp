@@ -117,6 +117,7 @@ ArchivedFile MoveMarkedFile(Server& server, const std::string& marked, const std
   const std::string markedName = marked.substr(NameStart(marked));
   const std::string head = markedName.substr(0, markedName.size() - kMoveTail.size());
   ArchivedFile result;
+  bool logged = false;
   for (;;) {
     result.zFolder = ZFolderName(server);
     const std::string folder = PeriodFolder(server.settings.SERVERDIR, kind, result.zFolder, false);
@@ -129,6 +130,8 @@ ArchivedFile MoveMarkedFile(Server& server, const std::string& marked, const std
       return result;
     }
     if (!platform::FileExists(platform::PathOf(marked))) return {};
+    if (!logged) server.log.WriteLog("Astept sa pot muta " + marked + " in " + folder);
+    logged = true;
     server.clock.SleepMs(1);
   }
 }
@@ -150,12 +153,15 @@ ArchivedFile MoveStamped(Server& server, const std::string& path, const std::str
                          NameOf nameOf) {
   const std::string name = path.substr(NameStart(path));
   ArchivedFile result;
+  bool logged = false;
   for (;;) {
     result.zFolder = ZFolderName(server);
     const std::string folder = PeriodFolder(server.settings.SERVERDIR, kind, result.zFolder, replaceFiles);
     result.path = folder + "[" + Stamp(server) + "]" + nameOf(name);
     if (platform::RenameFile(platform::PathOf(path), platform::PathOf(result.path))) return result;
     if (!platform::FileExists(platform::PathOf(path))) return {};
+    if (!logged) server.log.WriteLog("Astept sa pot muta " + path + " in " + folder);
+    logged = true;
     server.clock.SleepMs(1);
   }
 }
