@@ -9,16 +9,8 @@
 
 namespace zorvane {
 
-namespace {
-
-std::string AbsoluteText(const Server& server, const std::string& text) {
-  return platform::IsAbsolutePathText(text) ? text : server.InWorkingFolder(text);
-}
-
-}  // namespace
-
 std::string ReportTextFolder(const Server& server) {
-  std::string folder = AbsoluteText(server, platform::NativeSeparators(server.settings.RAPOARTETXT));
+  std::string folder = server.InWorkingFolder(platform::NativeSeparators(server.settings.RAPOARTETXT));
   if (folder.empty() || folder.back() != platform::PathSeparator()) folder += platform::PathSeparator();
   if (!platform::IsDirectory(platform::PathOf(folder))) platform::MakeDirectory(platform::PathOf(folder));
   return folder;
@@ -30,7 +22,8 @@ int DailyReportZ(Server& server) {
   if (server.device.fiscalized && (settings.DIAGNOSTIC == 2 || settings.DIAGNOSTIC == 3)) Diagnostic(server);
 
   if (!settings.TAVRO.empty()) {
-    const platform::Path database = platform::PathOf(AbsoluteText(server, platform::NativeSeparators(settings.TAVRO)));
+    const platform::Path database =
+        platform::PathOf(server.InWorkingFolder(platform::NativeSeparators(settings.TAVRO)));
     if (platform::FileExists(database) && !platform::IsDirectory(database)) ClosePosDay(server, settings.TAVRO);
   }
 

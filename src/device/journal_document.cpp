@@ -1,6 +1,5 @@
 // SaveJournalDocument: one document of the electronic journal read over the direct
 // serial link and kept as a text file.
-#include <cstdio>
 #include <optional>
 
 #include "device/connection.h"
@@ -9,6 +8,7 @@
 #include "device/serial_link.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "server/text.h"
 
 namespace zorvane {
 
@@ -21,9 +21,8 @@ constexpr int kReleaseWaitMs = 10000;
 constexpr int kOpenAttempts = 40;
 
 std::string JournalReadCommand(int number) {
-  char padded[16];
-  std::snprintf(padded, sizeof padded, "%06d", number);
-  return std::string("|J0;N;") + padded + ";" + padded + ";";
+  const std::string padded = ZeroPadded(number, 6);
+  return "|J0;N;" + padded + ";" + padded + ";";
 }
 
 std::optional<std::string> ReadJournalAnswer(Server& server, const std::string& command) {

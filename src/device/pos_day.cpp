@@ -68,9 +68,7 @@ std::int64_t CloseDayInDatabase(const platform::Path& path, const platform::Loca
 }  // namespace
 
 void ClosePosDay(Server& server, const std::string& databasePath) {
-  const std::string pathText =
-      platform::IsAbsolutePathText(databasePath) ? databasePath : server.InWorkingFolder(databasePath);
-  const platform::Path path = platform::PathOf(pathText);
+  const platform::Path path = platform::PathOf(server.InWorkingFolder(databasePath));
   const platform::LocalTime now = server.clock.Now();
   const std::int64_t nextDay = CloseDayInDatabase(path, now);
   if (nextDay < 0) return;

@@ -1,6 +1,5 @@
 #include "device/reports.h"
 
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -203,9 +202,7 @@ std::string ZFolderName(Server& server) {
     counter = GetDailyReport(server);
   }
   server.device.noZReportYet = counter <= 0;
-  char label[24];
-  std::snprintf(label, sizeof label, "Z%04d", (counter > 0 ? counter : 0) + 1);
-  return label;
+  return std::string("Z").append(ZeroPadded((counter > 0 ? counter : 0) + 1, 4));
 }
 
 }  // namespace zorvane

@@ -88,9 +88,8 @@ void StatusFileCheck(Server& server) {
     text = LastErrorText(server);
     const std::string flags = StatusFlags(StatusBytes(server));
     // Read by the point-of-sale program; like the server's other files, in ANSI.
-    const std::string& file = settings.STATUSFILE;
-    const std::string path = platform::IsAbsolutePathText(file) ? file : server.InWorkingFolder(file);
-    platform::WriteWholeFile(platform::PathOf(path), platform::Utf8ToAnsi(flags + "\r\n" + text + "\r\n"));
+    platform::WriteWholeFile(platform::PathOf(server.InWorkingFolder(settings.STATUSFILE)),
+                             platform::Utf8ToAnsi(flags + "\r\n" + text + "\r\n"));
   } else {
     code = ErrorCode(server);
     text = LastErrorText(server);

@@ -1,16 +1,15 @@
 #include "operator/copy_entries.h"
 
-#include <cstdio>
+#include <cstdint>
 
 #include "device/receipt_operations.h"
+#include "server/text.h"
 
 namespace zorvane {
 
 void RelabelCopyEntries(Server& server, const std::string& prefix) {
-  const long long number = GetBonNumber(server);
-  char digits[24];
-  std::snprintf(digits, sizeof digits, "%04lld", number);
-  server.tray.copyEntryLabel = prefix + digits;
+  const std::int64_t number = GetBonNumber(server);
+  server.tray.copyEntryLabel = prefix + ZeroPadded(number, 4);
   server.tray.copyEntryEnabled = number != 0;
 }
 

@@ -1,6 +1,5 @@
 #include "operator/fprwin_answer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/files.h"
@@ -23,9 +22,7 @@ int LastFprWinNumber(const Server& server) {
 void FprWinAnswer(Server& server) {
   const Settings& settings = server.settings;
   if (settings.FPRWINRASPUNS.empty() || !settings.FPRWINRASPUNSNUSTERGE) return;
-  const std::string answer = platform::IsAbsolutePathText(settings.FPRWINRASPUNS)
-                                 ? settings.FPRWINRASPUNS
-                                 : server.InWorkingFolder(settings.FPRWINRASPUNS);
+  const std::string answer = server.InWorkingFolder(settings.FPRWINRASPUNS);
   if (platform::FileSize(platform::PathOf(answer)) > 0) return;  // the register has not taken it yet
 
   const int last = LastFprWinNumber(server);
@@ -36,10 +33,8 @@ void FprWinAnswer(Server& server) {
 
   // Written in full under a name of its own, then copied into place, so the register
   // never reads half an answer.
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%05d", number);
   const std::string staging = answer + ".fprwinraspuns";
-  platform::WriteWholeFile(platform::PathOf(staging), std::string("[check]\r\nnumber=") + digits + "\r\n");
+  platform::WriteWholeFile(platform::PathOf(staging), "[check]\r\nnumber=" + ZeroPadded(number, 5) + "\r\n");
   platform::CopyFileTo(platform::PathOf(staging), platform::PathOf(answer), true);
   server.clock.SleepMs(settings.FPRWINWAIT);
 }

@@ -20,6 +20,12 @@ std::string NativeSeparators(std::string_view text);
 // True when a path text is absolute: holds ":" on Windows, starts with "/" on Linux.
 bool IsAbsolutePathText(std::string_view text);
 
+// The name in a path text: what follows its last separator (all of it without one).
+inline std::string FileNameOf(std::string_view text) {
+  const std::size_t separator = text.find_last_of(PathSeparator());
+  return std::string(separator == std::string_view::npos ? text : text.substr(separator + 1));
+}
+
 // UTF-8 text <-> path, without any code-page guessing.
 Path PathOf(std::string_view utf8);
 std::string Utf8Of(const Path& path);

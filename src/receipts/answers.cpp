@@ -1,25 +1,14 @@
 #include "receipts/answers.h"
 
-#include <cstdio>
-
 #include "device/connection.h"
 #include "device/receipt_operations.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "server/text.h"
 
 namespace zorvane {
 namespace {
-
-std::string Padded(std::int64_t value, int width) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*lld", width, static_cast<long long>(value));
-  return text;
-}
-
-std::string InWorkingFolderUnlessAbsolute(const Server& server, const std::string& text) {
-  return platform::IsAbsolutePathText(text) ? text : server.InWorkingFolder(text);
-}
 
 // Writes beside the answer and renames into place, so a reader sees no file or the
 // whole one.
@@ -36,10 +25,9 @@ std::string ReceiptAnswerName(const Server& server, const std::string& inputPath
   const std::string type = Trim(server.settings.RASPUNSFILETYPE);
   const std::size_t typeDot = type.rfind('.');
   const std::string extension = typeDot == std::string::npos ? type : type.substr(typeDot + 1);
-  const std::size_t separator = inputPath.find_last_of(std::string(1, platform::PathSeparator()));
-  const std::string name = separator == std::string::npos ? inputPath : inputPath.substr(separator + 1);
+  const std::string name = platform::FileNameOf(inputPath);
   const std::size_t dot = name.rfind('.');
-  const std::string folder = InWorkingFolderUnlessAbsolute(server, Trim(server.settings.RASPUNSFOLDER));
+  const std::string folder = server.InWorkingFolder(Trim(server.settings.RASPUNSFOLDER));
   return folder + platform::PathSeparator() + name.substr(0, dot) + "." + extension;
 }
 
@@ -48,17 +36,17 @@ std::string ReceiptAnswerName(const Server& server, const std::string& inputPath
 void WriteNativeAnswer(Server& server, bool ok, std::int64_t number, const std::string& zFolder, std::int64_t counter,
                        const std::string& archivedPath) {
   if (server.settings.SERVERRASPUNS.empty()) return;
-  const std::string text = "number=" + Padded(number, 5) + "\r\nfisc=" + zFolder + "\r\nreceipt=" + Padded(counter, 7) +
-                           "\r\nfile=" + archivedPath + "\r\nbon=" + (ok ? "OK" : "EROARE") + "\r\n";
-  Publish(InWorkingFolderUnlessAbsolute(server, server.settings.SERVERRASPUNS),
-          "[check]\r\n" + platform::Utf8ToAnsi(text));
+  const std::string text = "number=" + ZeroPadded(number, 5) + "\r\nfisc=" + zFolder +
+                           "\r\nreceipt=" + ZeroPadded(counter, 7) + "\r\nfile=" + archivedPath +
+                           "\r\nbon=" + (ok ? "OK" : "EROARE") + "\r\n";
+  Publish(server.InWorkingFolder(server.settings.SERVERRASPUNS), "[check]\r\n" + platform::Utf8ToAnsi(text));
 }
 
 void WriteReceiptAnswer(Server& server, bool failed, const std::string& inputPath, const std::string& zFolder,
                         std::int64_t counter, std::int64_t number, const std::string& errorText) {
   if (Trim(server.settings.RASPUNSFILETYPE).empty() || Trim(server.settings.RASPUNSFOLDER).empty()) return;
-  std::string text = std::string(failed ? "ERR" : "OK") + "\r\nnumber=" + Padded(number, 5) + "\r\nfisc=" + zFolder +
-                     "\r\nreceipt=" + Padded(counter, 7) + "\r\n";
+  std::string text = std::string(failed ? "ERR" : "OK") + "\r\nnumber=" + ZeroPadded(number, 5) +
+                     "\r\nfisc=" + zFolder + "\r\nreceipt=" + ZeroPadded(counter, 7) + "\r\n";
   if (failed) text += "err=" + errorText + "\r\n";
   Publish(ReceiptAnswerName(server, inputPath), text);
 }
@@ -81,8 +69,8 @@ void WriteZReportAnswer(Server& server, const std::string& zFolder, std::int64_t
 void TraceLine(Server& server, int lineNo, const std::string& text) {
   if (server.settings.ERORIFILE.empty() || server.settings.ERORI != 1) return;
   const std::string line = platform::FormatTime(server.clock.Now(), "%yyyy%mm%dd%hh%ii%ss") + " : " +
-                           Padded(lineNo, 4) + " : " + text + "\r\n";
-  platform::AppendToFile(platform::PathOf(InWorkingFolderUnlessAbsolute(server, server.settings.ERORIFILE)),
+                           ZeroPadded(lineNo, 4) + " : " + text + "\r\n";
+  platform::AppendToFile(platform::PathOf(server.InWorkingFolder(server.settings.ERORIFILE)),
                          platform::Utf8ToAnsi(line));
 }
 

@@ -1,13 +1,13 @@
 #include "receipts/archive.h"
 
 #include <cctype>
-#include <cstdio>
 #include <random>
 #include <vector>
 
 #include "device/receipt_operations.h"
 #include "device/reports.h"
 #include "platform/files.h"
+#include "server/text.h"
 
 namespace zorvane {
 namespace {
@@ -23,17 +23,9 @@ std::string Separator() { return std::string(1, platform::PathSeparator()); }
 
 std::string Stamp(Server& server) { return platform::FormatTime(server.clock.Now(), "%yyyy%mm%dd%hh%ii%ss"); }
 
-std::string FourDigits(std::int64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%04lld", static_cast<long long>(value));
-  return text;
-}
-
 // "[NNNN]": the printer's current receipt number as archive names carry it.
 std::string ReceiptNumberMark(Server& server) {
-  char text[32];
-  std::snprintf(text, sizeof text, "[%04lld]", static_cast<long long>(GetBonNumber(server)));
-  return text;
+  return std::string("[").append(ZeroPadded(GetBonNumber(server), 4)).append("]");
 }
 
 std::size_t NameStart(const std::string& path) {
@@ -114,7 +106,7 @@ std::string WithoutReceiptNumber(Server& server, const std::string& path) {
 // and takes the marker off again; done files get the printer's receipt number.
 ArchivedFile MoveMarkedFile(Server& server, const std::string& marked, const std::string& kind) {
   const bool withNumber = kind == "done";
-  const std::string markedName = marked.substr(NameStart(marked));
+  const std::string markedName = platform::FileNameOf(marked);
   const std::string head = markedName.substr(0, markedName.size() - kMoveTail.size());
   ArchivedFile result;
   bool logged = false;
@@ -151,7 +143,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 template <typename NameOf>
 ArchivedFile MoveStamped(Server& server, const std::string& path, const std::string& kind, bool replaceFiles,
                          NameOf nameOf) {
-  const std::string name = path.substr(NameStart(path));
+  const std::string name = platform::FileNameOf(path);
   ArchivedFile result;
   bool logged = false;
   for (;;) {
@@ -231,11 +223,11 @@ int ArchiveCopy(Server& server, const std::string& path, const std::string& inpu
   static std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<int> draw(0, 9999);
   const std::string folder = PeriodFolder(inputFolder, "Backup", ZFolderName(server), true);
-  const std::string base = folder + path.substr(NameStart(path)) + Stamp(server) + "-";
+  const std::string base = folder + platform::FileNameOf(path) + Stamp(server) + "-";
   // A name already taken in this second gets another number: the copy never overwrites.
-  std::string target = base + FourDigits(draw(random)) + ".txt";
+  std::string target = base + ZeroPadded(draw(random), 4) + ".txt";
   for (int tries = 1; platform::FileExists(platform::PathOf(target)) && tries < 10000; ++tries)
-    target = base + FourDigits(draw(random)) + ".txt";
+    target = base + ZeroPadded(draw(random), 4) + ".txt";
   if (!platform::CopyFileTo(platform::PathOf(path), platform::PathOf(target), false)) return 1;
   platform::ForceDelete(platform::PathOf(path));
   return 0;

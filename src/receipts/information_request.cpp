@@ -128,12 +128,9 @@ void WaitUntilFree(Server& server, const std::string& answerFile) {
 void AnswerInformationRequest(Server& server, const std::string& /*path*/, const std::string& line) {
   const std::vector<std::string> fields = Split(line, '|');
   std::string answerFile = fields.size() >= 2 ? platform::NativeSeparators(Trim(fields[1])) : std::string();
-  if (answerFile.empty()) {
-    answerFile =
-        server.InWorkingFolder("Status" + platform::FormatTime(server.clock.Now(), "%yyyy%mm%dd%hh%ii%ss") + ".txt");
-  } else if (!platform::IsAbsolutePathText(answerFile)) {
-    answerFile = server.InWorkingFolder(answerFile);
-  }
+  if (answerFile.empty())
+    answerFile = "Status" + platform::FormatTime(server.clock.Now(), "%yyyy%mm%dd%hh%ii%ss") + ".txt";
+  answerFile = server.InWorkingFolder(answerFile);
 
   WaitUntilFree(server, answerFile);
   if (fields.size() < 2) return;

@@ -1,7 +1,6 @@
 #include "receipts/native_file.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "device/connection.h"
 #include "device/receipt_operations.h"
@@ -38,12 +37,6 @@ constexpr const char* kAdjustmentErrorMessage =
 
 constexpr int kPaymentAlreadyMade = 114;  // the printer's answer to a payment of a paid receipt
 
-std::string FourDigits(std::int64_t value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04lld", static_cast<long long>(value));
-  return text;
-}
-
 // What the processing of one file keeps between its steps.
 struct NativeRun {
   Server& server;
@@ -54,7 +47,7 @@ struct NativeRun {
 
   // "<number> : <last Z> : <code> : <line or label>" in the trace file.
   void Trace(int code, const std::string& tail) const {
-    TraceLine(server, lineNo, number + " : " + lastZ + " : " + FourDigits(code) + " : " + tail);
+    TraceLine(server, lineNo, number + " : " + lastZ + " : " + ZeroPadded(code, 4) + " : " + tail);
   }
   void Log(const std::string& what) const { server.log.WriteLog("Bon: " + path + " - " + what); }
   void Show(const std::string& title, const std::string& text) const {
@@ -231,8 +224,8 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
     return;
   }
 
-  run.number = FourDigits(GetBonNumber(server) + 1);
-  run.lastZ = FourDigits(GetDailyReport(server));
+  run.number = ZeroPadded(GetBonNumber(server) + 1, 4);
+  run.lastZ = ZeroPadded(GetDailyReport(server), 4);
   CheckDailyZ(server);
   if (!PrinterAnswers(server)) return;
   // This file's receipt may have been closed meanwhile (a recovered receipt closed by the
@@ -262,7 +255,6 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   }
 
   if (kind == Special) {
-    run.lineNo = 1;
     server.lastErrorCode = RunSpecialCommand(server, path, firstLine);
     const ArchivedFile done = MoveToDone(server, path);
     WriteReceiptAnswer(server, false, path, done.zFolder, ReceiptCounter(server), GetBonNumber(server), "");

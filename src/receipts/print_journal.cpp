@@ -5,6 +5,7 @@
 #include "device/connection.h"
 #include "device/receipt_operations.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "receipts/answers.h"
 #include "receipts/archive.h"
 #include "receipts/native_text.h"
@@ -12,11 +13,6 @@
 
 namespace zorvane {
 namespace {
-
-std::string FileName(const std::string& path) {
-  const std::size_t separator = path.find_last_of(std::string(1, platform::PathSeparator()));
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
 
 std::string ValueOf(const std::vector<std::string>& lines, const std::string& key) {
   for (const std::string& line : lines)
@@ -35,9 +31,9 @@ ArchivedFile ArchiveClosedReceipt(Server& server, const PrintRecord& record,
   if (platform::FileExists(platform::PathOf(record.file))) {
     return record.recovering ? MoveRecoveredToDone(server, record.file) : MoveToDone(server, record.file);
   }
-  const std::string marked = FileName(record.file) + "[";
+  const std::string marked = platform::FileNameOf(record.file) + "[";
   for (const ArchivedFile& moved : finishedMoves)
-    if (FileName(moved.path).find(marked) != std::string::npos) return moved;
+    if (platform::FileNameOf(moved.path).find(marked) != std::string::npos) return moved;
   return {};
 }
 

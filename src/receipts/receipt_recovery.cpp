@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "device/connection.h"
 #include "device/number_format.h"
 #include "device/receipt_operations.h"

@@ -1,6 +1,5 @@
 // RunSpecialCommand: the one command of a special file (reports, cash in and out,
 // receipt copies, drawer, clock and programming) on the printer.
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -42,12 +41,6 @@ class CommandFields {
  private:
   std::vector<std::string> fields_;
 };
-
-std::string Padded(long long number, int digits) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*lld", digits, number);
-  return text;
-}
 
 // The range of the F, J and Y reports: two four-character Z numbers, or else two days
 // ddmmyy taken from the first one's midnight to the last second of the second one.
@@ -95,7 +88,7 @@ void CopyReceipt(Server& server, const CommandFields& fields) {
   const long long number = wanted == "U" ? last : IntegerValue(wanted);
   if (number <= 0 || number > last) return;
   ReportEJ2(server, static_cast<int>(number));
-  server.log.WriteLog("Bon : Copie Z:" + ZFolderName(server) + " Nr.:" + Padded(number, 4));
+  server.log.WriteLog("Bon : Copie Z:" + ZFolderName(server) + " Nr.:" + ZeroPadded(number, 4));
 }
 
 // I and E address a journal document; 0 or one past the counter means the last one.
@@ -108,7 +101,7 @@ int JournalDocumentNumber(Server& server, const CommandFields& fields) {
 // I: the printer prints the journal copy of one document.
 void PrintJournalCopy(Server& server, const CommandFields& fields) {
   if (!server.device.fiscalized) return;
-  const std::string number = Padded(JournalDocumentNumber(server, fields), 7);
+  const std::string number = ZeroPadded(JournalDocumentNumber(server, fields), 7);
   SendCommandDirect(server, "|J1;N;" + number + ";" + number);
 }
 
@@ -124,7 +117,7 @@ void SaveJournalText(Server& server, const CommandFields& fields) {
   const int number = JournalDocumentNumber(server, fields);
   std::string file = fields.Trimmed(3);
   if (file.empty() || !HasExtension(file)) {
-    file = ReportTextFolder(server) + "Receipt" + Padded(number, 5) + ".txt";
+    file = ReportTextFolder(server) + "Receipt" + ZeroPadded(number, 5) + ".txt";
   }
   SaveJournalDocument(server, number, file);
 }

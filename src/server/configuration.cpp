@@ -63,12 +63,6 @@ std::string Joined(const std::string& folder, std::string_view name) {
   return folder + Separator() + std::string(name);
 }
 
-// Relative names are taken from the working folder, not from whatever folder the
-// process happens to be in.
-std::string Absolute(const Server& server, const std::string& text) {
-  return platform::IsAbsolutePathText(text) ? text : server.workingFolder + text;
-}
-
 // A file in the folder's way is deleted first. Only one level is created: a missing
 // parent leaves the folder missing, and the folder scan then skips the setting.
 void EnsureFolder(const std::string& folder) {
@@ -127,7 +121,7 @@ void ApplyKey(Server& server, const ConfigKey& key, std::string_view value) {
       // However many separators the value ends with, the setting ends with exactly one.
       // An empty value names the working folder itself (never the root of the drive).
       const std::string text = WithoutTrailingSeparators(PathValue(value));
-      const std::string folder = text.empty() ? server.workingFolder : Absolute(server, Joined(text, ""));
+      const std::string folder = text.empty() ? server.workingFolder : server.InWorkingFolder(Joined(text, ""));
       PrepareFolder(folder, key.subfolders);
       SettingOf<TextField>(key, settings) = folder;
       break;
@@ -135,7 +129,7 @@ void ApplyKey(Server& server, const ConfigKey& key, std::string_view value) {
     case KeyKind::BareFolder: {
       std::string folder = WithoutTrailingSeparators(PathValue(value));
       if (!folder.empty()) {
-        folder = Absolute(server, folder);
+        folder = server.InWorkingFolder(folder);
         PrepareFolder(folder, key.subfolders);
       }
       SettingOf<TextField>(key, settings) = folder;

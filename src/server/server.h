@@ -8,6 +8,7 @@
 
 #include "device/device.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 #include "server/log.h"
 #include "server/operator_interface.h"
 #include "server/settings.h"
@@ -20,8 +21,8 @@ using FileProcessor = std::function<void(const std::string& path)>;
 
 // What the tray icon and its menu show; the operator window draws them from here.
 struct TrayView {
-  std::string tooltip;           // empty: the program's own
-  std::string copyEntryLabel;    // the receipt-copy menu entry
+  std::string tooltip;         // empty: the program's own
+  std::string copyEntryLabel;  // the receipt-copy menu entry
   bool copyEntryEnabled = false;
 };
 
@@ -44,8 +45,10 @@ struct Server {
 
   std::map<int, FileProcessor> processors;  // by scan type; a type without one leaves its files alone
 
-  // Full path text of a file in the working folder.
-  std::string InWorkingFolder(const std::string& name) const { return workingFolder + name; }
+  // Full path text of a file in the working folder; an absolute path text stays as it is.
+  std::string InWorkingFolder(const std::string& name) const {
+    return platform::IsAbsolutePathText(name) ? name : workingFolder + name;
+  }
 };
 
 }  // namespace zorvane

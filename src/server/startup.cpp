@@ -68,9 +68,7 @@ void RunCommandLineAction(Server& server, const CommandLine& command) {
       ReportEJ2(server, command.number);  // 0 (or no number) copies the last receipt
       break;
     case CommandAction::NativeFile: {
-      const std::string file = platform::NativeSeparators(command.file);
-      ProcessNativeFile(server, platform::IsAbsolutePathText(file) ? file : server.InWorkingFolder(file),
-                        command.number);
+      ProcessNativeFile(server, server.InWorkingFolder(platform::NativeSeparators(command.file)), command.number);
       break;
     }
     case CommandAction::Interactive:

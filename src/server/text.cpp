@@ -1,6 +1,7 @@
 #include "server/text.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace zorvane {
 
@@ -60,6 +61,12 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   }
   result.append(text.substr(pos));
   return result;
+}
+
+std::string ZeroPadded(std::int64_t value, int width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*lld", width, static_cast<long long>(value));
+  return text;
 }
 
 }  // namespace zorvane

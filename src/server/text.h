@@ -17,6 +17,10 @@ std::int32_t IntegerValue(std::string_view text);
 // The decimal number a text starts with ("." as separator, optionally signed, after
 // leading blanks), the same in every locale; no number gives 0.
 double RealValue(std::string_view text);
+// The number in decimal with at least width digits, zeros in front ("%0*d"): 42 with 4
+// gives "0042"; a negative number keeps its sign in front of the zeros.
+std::string ZeroPadded(std::int64_t value, int width);
+
 // Every doubled backslash replaced by a single one, left to right.
 std::string CollapseDoubledBackslashes(std::string_view text);
 // Every occurrence of from replaced by to.

@@ -76,6 +76,13 @@ TEST(TextTest, TrimRemovesSpacesAndTabsOnly) {
 
 TEST(TextTest, UpperChangesAsciiLettersOnly) { EXPECT_EQ(Upper("abc-z9 Ăș"), "ABC-Z9 Ăș"); }
 
+TEST(TextTest, ZeroPaddedWritesAtLeastTheWidth) {
+  EXPECT_EQ(ZeroPadded(42, 4), "0042");
+  EXPECT_EQ(ZeroPadded(0, 5), "00000");
+  EXPECT_EQ(ZeroPadded(123456, 4), "123456");
+  EXPECT_EQ(ZeroPadded(-1, 4), "-001");
+}
+
 TEST(TextTest, ReplaceAllReplacesEveryOccurrence) {
   EXPECT_EQ(ReplaceAll("com7com", "com", ""), "7");
   EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba");
