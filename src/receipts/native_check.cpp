@@ -3,9 +3,11 @@
 #include <array>
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "receipts/native_line.h"
 #include "receipts/native_text.h"
 #include "server/message_boxes.h"
 #include "server/text.h"
@@ -13,6 +15,9 @@
 namespace zorvane {
 
 namespace {
+
+constexpr int kReplaceAttempts = 2000;  // 1 ms apart: a reader has two seconds to let go
+constexpr int kReplacePauseMs = 1;
 
 std::vector<std::string> SplitFields(const std::string& line) {
   std::vector<std::string> fields;
@@ -46,35 +51,77 @@ char CommandOf(const std::string& line) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
 }
 
+// The receipt commands and the special commands, each a whole command field.
+bool IsSpecialCommand(const std::string& command) {
+  return command.size() == 1 && std::string_view("GDEZX+-ONMLHFYJA\\/%I").find(command[0]) != std::string_view::npos;
+}
+
 ReceiptKind KindAfterLine(const std::string& line, ReceiptKind kind) {
+  if (line.empty() || line[0] == ';' || line[0] == '#') return kind;
   const std::vector<std::string> fields = SplitFields(line);
   const auto numbers = [&](size_t first, size_t last) { return FieldsAreNumbers(fields, first, last) ? kind : Bad; };
-  const char command = CommandOf(line);
-  switch (command) {
-    case 'V':
-      return numbers(3, 7);
-    case 'S':
-      return numbers(3, 5);
-    case 'R':
-      return numbers(2, 6);
-    case 'U':
-    case 'P':
-      return numbers(2, 3);
-    case 'B':
-      return numbers(3, 3);
-    case 'C':
-      return fields.size() > 1 ? Buyer : Bad;
-    case 'T':
-    case ';':
-    case '#':
-      return kind;
-    default:
-      break;
+  const std::string command = Upper(fields[0]);
+  if (command == "V") return numbers(3, 7);
+  if (command == "S") return numbers(3, 5);
+  if (command == "R") return numbers(2, 6);
+  if (command == "U" || command == "P") return numbers(2, 3);
+  if (command == "B") return numbers(3, 3);
+  if (command == "C") return fields.size() > 1 ? Buyer : Bad;
+  if (command == "T") return kind;
+  return IsSpecialCommand(command) ? Special : Bad;
+}
+
+// What a printer takes. Beyond these a number would not fit the printer's fields
+// (or wrap on the way), so the file is refused before anything is printed.
+constexpr double kMaxAmount = 9'999'999.99;  // a price, an amount, a line's value
+constexpr double kMaxQuantity = 999'999.999;
+constexpr double kMaxPercent = 100.0;
+constexpr int kMaxVatGroup = 99;
+constexpr int kMaxDepartment = 99;
+constexpr int kMaxVoidDepartment = 39;  // a void with another department would be skipped
+constexpr int kMaxPaymentType = 9;
+
+bool Within(double value, double low, double high) { return value >= low && value <= high; }
+bool WholeWithin(const std::string& text, std::int64_t low, std::int64_t high) {
+  const std::int64_t value = SaturatedInteger(text);
+  return value >= low && value <= high;
+}
+
+// Why the numbers of one mapped receipt line are out of range; empty when they are not.
+std::string RangeFault(const std::string& line) {
+  const NativeLine fields = SplitNativeLine(line);
+  const std::string command = fields.Command();
+  const auto amount = [&](size_t n) { return fields.Amount(n); };
+  const auto whole = [&](size_t n) { return Trim(fields.Text(n)); };
+  if (command == "V" || command == "S") {
+    if (!WholeWithin(whole(3), 0, kMaxVatGroup)) return "grupa TVA " + whole(3);
+    if (!Within(amount(4), 0, kMaxAmount)) return "pret " + whole(4);
+    if (!Within(amount(5), 0.001, kMaxQuantity)) return "cantitate " + whole(5);
+    if (amount(4) * amount(5) > kMaxAmount) return "valoare " + whole(4) + " x " + whole(5);
+    if (command == "S") {
+      return WholeWithin(whole(6), 0, kMaxVoidDepartment) ? std::string() : "departament " + whole(6);
+    }
+    if (!WholeWithin(whole(7), -2'147'483'647, 2'147'483'647)) return "tip ajustare " + whole(7);
+    const bool percent = SaturatedInteger(whole(7)) == 0;
+    if (!Within(amount(6), percent ? -kMaxPercent : -kMaxAmount, percent ? kMaxPercent : kMaxAmount))
+      return (percent ? "procent " : "ajustare ") + whole(6);
+    return WholeWithin(whole(8), 0, kMaxDepartment) ? std::string() : "departament " + whole(8);
   }
-  if (command != 0 && std::string_view("GDEZX+-ONMLHFYJA\\/%I").find(command) != std::string_view::npos) {
-    return Special;
+  if (command == "U") {
+    if (!WholeWithin(whole(2), 0, 1)) return "tip ajustare " + whole(2);
+    const bool percent = SaturatedInteger(whole(2)) == 1;
+    if (!Within(amount(3), percent ? -kMaxPercent : -kMaxAmount, percent ? kMaxPercent : kMaxAmount))
+      return (percent ? "procent " : "ajustare ") + whole(3);
+    return WholeWithin(whole(4), 0, kMaxVatGroup) ? std::string() : "grupa TVA " + whole(4);
   }
-  return line.empty() ? kind : Bad;
+  if (command == "P") {
+    if (!WholeWithin(whole(2), 0, kMaxPaymentType)) return "tip plata " + whole(2);
+    return Within(amount(3), 0, kMaxAmount) ? std::string() : "suma " + whole(3);
+  }
+  if (command == "B") {
+    return WholeWithin(whole(3), 0, 999) ? std::string() : "tip cod de bare " + whole(3);
+  }
+  return {};
 }
 
 // The first device number k whose non-empty entry matches; -1 when none does.
@@ -98,13 +145,15 @@ std::string JoinEachEndingWithBar(const std::vector<std::string>& fields) {
 
 // Empty fields at the end of a line, or between fields of a line ending with "|",
 // are dropped together with the last "|".
-std::string CollapseBars(std::string line) {
+std::string CollapseBars(const std::string& line) {
   if (line.empty() || line.back() != '|') return line;
-  for (size_t bars = line.find("||"); bars != std::string::npos; bars = line.find("||", bars)) {
-    line.erase(bars, 1);
+  std::string collapsed;
+  collapsed.reserve(line.size());
+  for (const char c : line) {
+    if (c != '|' || collapsed.empty() || collapsed.back() != '|') collapsed += c;
   }
-  line.pop_back();
-  return line;
+  collapsed.pop_back();
+  return collapsed;
 }
 
 std::string RebuildMapped(const std::string& line, const Settings& settings) {
@@ -189,30 +238,67 @@ ReceiptKind CheckNativeLines(const std::vector<std::string>& lines) {
   return kind;
 }
 
+std::string ReceiptFault(const std::vector<std::string>& lines) {
+  bool sells = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string fault = RangeFault(lines[i]);
+    if (!fault.empty()) return "linia " + std::to_string(i + 1) + ": " + fault + " in afara limitelor";
+    sells = sells || SplitNativeLine(lines[i]).Command() == "V";
+  }
+  return sells ? std::string() : "bonul nu contine nicio vanzare";
+}
+
 std::string MapNativeLine(const std::string& line, const Settings& settings) {
   return CollapseBars(RebuildMapped(line, settings));
 }
 
-ReceiptKind CheckAndMapFile(Server& server, const std::string& path) {
+bool IsMapped(const std::vector<std::string>& lines) { return !lines.empty() && lines.back() == kMappedMarker; }
+
+namespace {
+
+// The mapped copy takes the file's place; a reader holding the file (its writer
+// closing late, a virus scanner) only delays that. Never printed unmapped.
+bool ReplaceWithMapped(Server& server, const std::string& path, const NativeText& text) {
+  std::string mapped;
+  for (const std::string& line : text.lines) mapped += MapNativeLine(line, server.settings) + "\r\n";
+  mapped += std::string(kMappedMarker) + "\r\n";
   const platform::Path file = platform::PathOf(path);
-  ReceiptKind kind = Bad;
-  NativeText text;
-  if (platform::FileSize(file) > 0 && platform::IsReleasedByWriter(file) && ReadNativeText(path, text)) {
-    kind = CheckNativeLines(text.lines);
-    std::string mapped;
-    for (const std::string& line : text.lines) mapped += MapNativeLine(line, server.settings) + "\r\n";
-    const platform::Path mappedFile = platform::PathOf(path + ".mapat");
+  const platform::Path mappedFile = platform::PathOf(path + ".mapat");
+  if (platform::WriteWholeFile(mappedFile, EncodeNativeText(mapped, text.encoding))) {
     // Replaced in one step: a server killed here leaves the file as it was or mapped.
-    if (platform::WriteWholeFile(mappedFile, EncodeNativeText(mapped, text.encoding)) &&
-        !platform::RenameReplacing(mappedFile, file)) {
-      platform::ForceDelete(mappedFile);
+    for (int attempt = 0; attempt < kReplaceAttempts; ++attempt) {
+      if (platform::RenameReplacing(mappedFile, file)) return true;
+      server.clock.SleepMs(kReplacePauseMs);
     }
   }
-  server.log.WriteLog("Bon: " + path + " - " + KindName(kind));
-  if (kind == Bad) {
+  platform::ForceDelete(mappedFile);
+  server.log.WriteLog("Bon: " + path + " - codurile mapate nu pot fi scrise in fisier, se reia la urmatoarea scanare");
+  return false;
+}
+
+}  // namespace
+
+CheckedFile CheckAndMapFile(Server& server, const std::string& path) {
+  const platform::Path file = platform::PathOf(path);
+  CheckedFile checked;
+  NativeText text;
+  if (platform::FileSize(file) > 0 && platform::IsReleasedByWriter(file) && ReadNativeText(path, text)) {
+    checked.kind = CheckNativeLines(text.lines);
+    if (!IsMapped(text.lines)) {
+      if (!ReplaceWithMapped(server, path, text)) return {Bad, true, {}};
+      if (!ReadNativeText(path, text)) return {Bad, true, {}};
+    }
+    if (checked.kind == Normal || checked.kind == Buyer) {
+      checked.fault = ReceiptFault(text.lines);
+      if (!checked.fault.empty()) checked.kind = Bad;
+    }
+  }
+  server.log.WriteLog("Bon: " + path + " - " + KindName(checked.kind));
+  if (checked.kind == Bad) {
+    if (!checked.fault.empty()) server.log.WriteLog("Bon: " + path + " - " + checked.fault);
     ShowTimedMessage(server, "Eroare", "Format fisier gresit\r\nRog verificati sintaxa", server.settings.MSGTIMEOUT, 0);
   }
-  return kind;
+  return checked;
 }
 
 }  // namespace zorvane

@@ -27,14 +27,30 @@ bool IsNumber(std::string_view text);
 // left by the line before it.
 ReceiptKind CheckNativeLines(const std::vector<std::string>& lines);
 
+// Why the mapped lines of a receipt cannot be printed: a number out of what the printer
+// takes ("linia 3: cantitate 99999999999 in afara limitelor") or nothing to sell;
+// empty when they can.
+std::string ReceiptFault(const std::vector<std::string>& lines);
+
+// The last line of a file once its codes are mapped: a retried file is never mapped
+// twice (a second pass would map mapped codes again and pad the names once more).
+inline constexpr const char* kMappedMarker = ";mapat";
+bool IsMapped(const std::vector<std::string>& lines);
+
 // One line with the device's VAT group and payment type numbers, empty fields of a
 // line ending with "|" dropped.
 std::string MapNativeLine(const std::string& line, const Settings& settings);
 
-// Checks, classifies and rewrites the file in place (keeping its encoding), logs
+struct CheckedFile {
+  ReceiptKind kind = Bad;
+  bool waiting = false;  // the mapped copy could not replace the file: nothing to print yet
+  std::string fault;     // why a receipt is Bad beyond its syntax
+};
+
+// Checks, classifies and rewrites the file in place once (keeping its encoding), logs
 // its kind and, for kind Bad, tells the operator to check the syntax. A file that
 // is empty or still held by its writer is Bad and left untouched. The caller moves
-// a Bad file to the bad folder.
-ReceiptKind CheckAndMapFile(Server& server, const std::string& path);
+// a Bad file to the bad folder; a waiting one stays for the next scan.
+CheckedFile CheckAndMapFile(Server& server, const std::string& path);
 
 }  // namespace zorvane

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "device/connection.h"
+#include "device/number_format.h"
 #include "device/receipt_operations.h"
+#include "device/refusals.h"
 #include "device/reports.h"
 #include "device/status.h"
 #include "operator/copy_entries.h"
@@ -35,7 +37,10 @@ constexpr const char* kAdjustmentErrorMessage =
     "Eroare Sintaxa - Discount\r\n"
     "Suma/Procent Prea Mare";
 
+constexpr const char* kCloseLabel = "inchiderea bonului";
 constexpr int kPaymentAlreadyMade = 114;  // the printer's answer to a payment of a paid receipt
+// Receipts opened and annulled for one file before it gives up to the error folder.
+constexpr int kMaxAnnulledTries = 3;
 
 // What the processing of one file keeps between its steps.
 struct NativeRun {
@@ -103,18 +108,21 @@ int RunReceiptLine(Server& server, const NativeLine& line) {
                              line.Integer(7), department);
   }
   if (command == "S") {
+    // A void that would leave nothing to pay is not sent: refused, never skipped in silence.
+    if (!IsPositiveAmount(server.device.runningTotal - RoundCents(line.Amount(4) * line.Amount(5))))
+      return kVoidNotApplicable;
     const int department = line.Integer(6);
     if (department == 0) return Storno(server, line.Text(2), line.Integer(3), line.Amount(4), line.Amount(5));
     if (department >= 1 && department <= 39) {
       return StornoDepartmentEx3(server, line.Text(2), department, line.Amount(4), line.Amount(5), line.Integer(3));
     }
-    return 0;  // no such department: the void is skipped
+    return kVoidNotApplicable;  // no such department (the check refuses such files)
   }
   if (command == "T") return PrintText(server, line.Text(2), 0);
   if (command == "U") {
     if (CalcIntermediateSum2Adjust(server, line.Integer(2), line.Amount(3), line.Integer(4)) >= 0) return 0;
     const int code = ErrorCode(server);
-    return code != 0 ? code : -1;  // refused before sending: the receipt would turn negative
+    return code != 0 ? code : kAdjustmentBelowZero;
   }
   if (command == "P") return PaymentEx(server, line.Amount(3), line.Integer(2));
   if (command == "B") {
@@ -127,8 +135,11 @@ bool TracedAlways(const std::string& command) {
   return command == "V" || command == "T" || command == "B" || command == "P";
 }
 
-// A failing void or subtotal adjustment is wrong data: printing it again would fail again.
-bool IsDataLine(const std::string& command) { return command == "S" || command == "U"; }
+// A failing void or subtotal adjustment is wrong data, and so is every refusal of the
+// data itself: printing it again would fail again.
+bool IsDataError(const std::string& command, int code) {
+  return command == "S" || command == "U" || IsDataRefusal(code);
+}
 
 enum class Outcome { Printed, DataError, DeviceError };
 
@@ -148,35 +159,58 @@ Outcome PrintReceiptBody(NativeRun& run, const NativeText& text, std::size_t fir
     if ((TracedAlways(command) && !alreadyPaid) || code != 0) run.Trace(code, shown);
     if (code == 0) continue;
     failedLine = raw;
-    if (IsDataLine(command)) return Outcome::DataError;
     server.lastErrorCode = code;
-    return Outcome::DeviceError;
+    run.Log("eroare " + std::to_string(code) + " (" + RefusalText(server, code) + ") la linia " +
+            std::to_string(run.lineNo) + ": " + shown);
+    return IsDataError(command, code) ? Outcome::DataError : Outcome::DeviceError;
   }
   return Outcome::Printed;
 }
 
-void AnswerDataError(NativeRun& run, const std::string& failedLine) {
+// The file goes to the error folder with the error answers; the receipt, if one was
+// opened, is annulled already.
+void RejectAfterRefusal(NativeRun& run, const std::string& box, const std::string& answerText) {
   Server& server = run.server;
   ClearPrintRecord(server);
+  server.annulledTries.erase(run.path);
   const ArchivedFile error = MoveToError(server, run.path);
   run.Log("error");
+  run.Show("Eroare", box);
+  AnswerNativeFile(server, false, run.path, error, answerText);
+}
+
+void AnswerDataError(NativeRun& run, const std::string& failedLine) {
+  Server& server = run.server;
+  const int code = server.lastErrorCode;
   const NativeLine line = SplitNativeLine(failedLine);
-  const bool departmentVoid = line.Command() == "S" && line.Integer(6) != 0;
-  run.Show("Eroare", std::string(kAdjustmentErrorMessage) + (departmentVoid ? " - Departament" : ""));
-  AnswerNativeFile(server, false, run.path, error,
-                   "Eroare Sintaxa - Discount: Suma/Procent Prea Mare (" + failedLine + ")");
+  const std::string command = line.Command();
+  if (command == "S" || command == "U") {
+    const bool departmentVoid = command == "S" && line.Integer(6) != 0;
+    return RejectAfterRefusal(run, std::string(kAdjustmentErrorMessage) + (departmentVoid ? " - Departament" : ""),
+                              "Eroare Sintaxa - Discount: Suma/Procent Prea Mare (" + failedLine + ")");
+  }
+  const std::string text = RefusalText(server, code);
+  const std::string where = failedLine.empty() ? std::string() : "\r\n" + failedLine;
+  RejectAfterRefusal(run, "Bon Anulat\r\n" + text + where,
+                     text + " (eroare " + std::to_string(code) + (failedLine.empty() ? "" : ", " + failedLine) + ")");
 }
 
+// The receipt is annulled and the file stays for a complete reprint; a file whose
+// receipts keep being opened and annulled gives up after a few tries.
 void ReportDeviceError(NativeRun& run) {
+  Server& server = run.server;
   const bool stillOpen = run.AnnulLeavesOpenReceipt();
-  // An annulled receipt was not printed: nothing for the next start to settle.
-  if (!stillOpen) ClearPrintRecord(run.server);
   run.Show("Eroare:", kDeviceErrorMessage);
-}
-
-// The close failed while the printer still holds the receipt, or no longer answers.
-bool CloseFailed(Server& server, int code) {
-  return code != 0 && (PurchaseCount(server) > 0 || GetFactoryNumber(server).empty());
+  if (stillOpen) return;
+  // An annulled receipt was not printed: nothing for the next start to settle.
+  ClearPrintRecord(server);
+  const int tries = ++server.annulledTries[run.path];
+  if (tries < kMaxAnnulledTries) return;
+  const std::string text = RefusalText(server, server.lastErrorCode);
+  run.Log("abandonat dupa " + std::to_string(tries) + " bonuri anulate, ultima eroare " +
+          std::to_string(server.lastErrorCode) + " (" + text + ")");
+  RejectAfterRefusal(run, "Bon Anulat\r\n" + text,
+                     "Bon abandonat dupa " + std::to_string(tries) + " incercari: " + text);
 }
 
 }  // namespace
@@ -233,15 +267,20 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   PrintRecord record;
   if (ReadPrintRecord(server, record) && record.file == path && SettleClosedReceipt(server, record, {})) return;
 
-  const ReceiptKind kind = CheckAndMapFile(server, path);
+  const CheckedFile checked = CheckAndMapFile(server, path);
+  if (checked.waiting) return;
+  const ReceiptKind kind = checked.kind;
   if (kind == Bad) {
-    AnswerNativeFile(server, false, path, MoveToBad(server, path), "Format fisier gresit - Rog verificati sintaxa");
+    const std::string fault = checked.fault.empty() ? "Rog verificati sintaxa" : checked.fault;
+    AnswerNativeFile(server, false, path, MoveToBad(server, path), "Format fisier gresit - " + fault);
     return CloseUntilNoReceipt(server);
   }
+  // From here on the file is read as mapped.
   if (!ReadNativeText(path, text) || text.lines.empty()) {
     run.Log("fisierul nu mai poate fi citit, se reia la urmatoarea scanare");
     return;
   }
+  const std::string& mappedFirstLine = text.lines[0];
 
   // A receipt left open by an earlier run: annulled when it can be, finished from the
   // file when its payment had begun.
@@ -255,30 +294,51 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   }
 
   if (kind == Special) {
-    server.lastErrorCode = RunSpecialCommand(server, path, firstLine);
+    server.lastErrorCode = RunSpecialCommand(server, path, mappedFirstLine);
     const ArchivedFile done = MoveToDone(server, path);
     WriteReceiptAnswer(server, false, path, done.zFolder, ReceiptCounter(server), GetBonNumber(server), "");
     return;
   }
 
-  WritePrintRecord(server, NewPrintRecord(server, path, false));
+  const PrintRecord opening = NewPrintRecord(server, path, false);
+  WritePrintRecord(server, opening);
   std::size_t body = 0;
+  int opened = 0;
   if (kind == Buyer) {
     run.lineNo = 1;
     body = 1;
-    const NativeLine buyer = SplitNativeLine(firstLine);
+    const NativeLine buyer = SplitNativeLine(mappedFirstLine);
     if (buyer.Command() == "C") {
-      run.Trace(OpenSpecialFiscDocument(server, 1, buyer.Text(2), buyer.Text(3), buyer.Text(4), buyer.Text(5),
-                                        buyer.Text(6), buyer.Text(7), buyer.Text(8), printType + 1),
-                "OpenBonCUI");
+      opened = OpenSpecialFiscDocument(server, 1, buyer.Text(2), buyer.Text(3), buyer.Text(4), buyer.Text(5),
+                                       buyer.Text(6), buyer.Text(7), buyer.Text(8), printType + 1);
+      run.Trace(opened, "OpenBonCUI");
     }
   } else {
-    OpenReceiptDirect(server, 1, printType);
+    opened = OpenReceiptDirect(server, 1, printType);
     TraceLine(server, run.lineNo, run.number + " : " + run.lastZ + " : OpenBon");
   }
-
   std::string failedLine;
-  switch (PrintReceiptBody(run, text, body, failedLine)) {
+  Outcome outcome = Outcome::Printed;
+  if (opened != 0) {
+    // Nothing was opened: a printer in another state waits, refused data is an error.
+    server.lastErrorCode = opened;
+    failedLine = mappedFirstLine;
+    run.Log("eroare " + std::to_string(opened) + " (" + RefusalText(server, opened) + ") la deschiderea bonului");
+    if (!IsDataRefusal(opened)) {
+      ClearPrintRecord(server);
+      return run.Show("Eroare:", kDeviceErrorMessage);
+    }
+    outcome = Outcome::DataError;
+  } else {
+    outcome = PrintReceiptBody(run, text, body, failedLine);
+  }
+  // Every sale skipped (a price of 0): nothing for the printer to close.
+  if (outcome == Outcome::Printed && PurchaseCount(server) == 0) {
+    server.lastErrorCode = kNothingSold;
+    run.Log("eroare: " + RefusalText(server, kNothingSold));
+    outcome = Outcome::DataError;
+  }
+  switch (outcome) {
     case Outcome::Printed:
       break;
     case Outcome::DataError:
@@ -290,10 +350,19 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
 
   const int closed = FinishReceipt(server);
   run.Trace(closed, "CloseBon");
-  if (CloseFailed(server, closed)) {
+  if (closed != 0 && !ReceiptClosedSince(server, opening)) {
     server.lastErrorCode = closed;
+    run.Log("eroare " + std::to_string(closed) + " (" + RefusalText(server, closed) + ") la inchiderea bonului");
+    // Refused data, or a printer that answers and holds no receipt: the close would
+    // be refused again. Otherwise the file stays (or its paid receipt is recovered).
+    if (IsDataRefusal(closed) ||
+        (!GetFactoryNumber(server).empty() && ReceiptState(server) == 0 && PurchaseCount(server) == 0)) {
+      if (run.AnnulLeavesOpenReceipt()) return RecoverOpenReceipt(server, path, printType);
+      return AnswerDataError(run, kCloseLabel);
+    }
     return ReportDeviceError(run);
   }
+  server.annulledTries.erase(path);
   const ArchivedFile done = MoveToDone(server, path);
   if (ReadPrintRecord(server, record)) {
     record.archivedPath = done.path;

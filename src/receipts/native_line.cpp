@@ -24,17 +24,19 @@ double SplitValue(std::string_view text, std::size_t at, char separator) {
   const std::string_view whole = text.substr(0, at);
   std::string_view decimals = text.substr(at + 1);
   decimals = decimals.substr(0, decimals.find(separator));
-  const std::int64_t integer = IntegerValue(whole);
+  const std::int64_t integer = SaturatedInteger(whole);
   const bool negative = Trim(whole).rfind('-', 0) == 0;
-  const std::int64_t magnitude = (integer < 0 ? -integer : integer) * 1000 + Thousandths(decimals);
-  return static_cast<double>(negative ? -magnitude : magnitude) / 1000.0;
+  // Exact in thousandths for every amount a printer takes; beyond that only its size matters.
+  const double magnitude =
+      static_cast<double>(integer < 0 ? -integer : integer) * 1000.0 + static_cast<double>(Thousandths(decimals));
+  return (negative ? -magnitude : magnitude) / 1000.0;
 }
 
 }  // namespace
 
 double ParseAmount(std::string_view text) {
   const std::string trimmed = Trim(text);
-  double value = static_cast<double>(IntegerValue(trimmed));
+  double value = static_cast<double>(SaturatedInteger(trimmed));
   for (const char separator : {'.', ',', ';'}) {
     const std::size_t at = trimmed.find(separator);
     if (at != std::string::npos) value = SplitValue(trimmed, at, separator);

@@ -20,10 +20,6 @@ std::string ValueOf(const std::vector<std::string>& lines, const std::string& ke
   return "";
 }
 
-bool ReceiptClosedSince(Server& server, const PrintRecord& record) {
-  return ReceiptCounter(server) > record.counter && GetBonNumber(server) != record.bonNumber;
-}
-
 // Where the file of a closed receipt is now: still in the input folder (archived
 // here), moved by FinishInterruptedMoves, or archived already.
 ArchivedFile ArchiveClosedReceipt(Server& server, const PrintRecord& record,
@@ -38,6 +34,10 @@ ArchivedFile ArchiveClosedReceipt(Server& server, const PrintRecord& record,
 }
 
 }  // namespace
+
+bool ReceiptClosedSince(Server& server, const PrintRecord& record) {
+  return ReceiptCounter(server) > record.counter && GetBonNumber(server) != record.bonNumber;
+}
 
 std::string PrintJournalPath(const Server& server) {
   if (server.settings.SERVERDIR.empty()) return server.InWorkingFolder("tiparire");

@@ -29,6 +29,10 @@ std::string PrintJournalPath(const Server& server);
 
 // The record for a receipt about to be opened (or finished) from file.
 PrintRecord NewPrintRecord(Server& server, const std::string& file, bool recovering);
+// True when the printer has closed a fiscal receipt since the record was made: its
+// journal counter moved on and so did its receipt number (an annulled receipt moves
+// only the counter).
+bool ReceiptClosedSince(Server& server, const PrintRecord& record);
 // Written in one step: a server killed meanwhile leaves the old record or the new one.
 void WritePrintRecord(Server& server, const PrintRecord& record);
 bool ReadPrintRecord(const Server& server, PrintRecord& record);

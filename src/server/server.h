@@ -43,6 +43,10 @@ struct Server {
   // The last device error of a receipt line, or the result of the last special command.
   int lastErrorCode = 0;
 
+  // Native files whose receipt the printer opened and the server annulled after a
+  // device error, with how often: a file that keeps failing gives up instead of
+  // spending paper in a loop.
+  std::map<std::string, int> annulledTries;
   std::map<int, FileProcessor> processors;  // by scan type; a type without one leaves its files alone
 
   // Full path text of a file in the working folder; an absolute path text stays as it is.

@@ -35,6 +35,18 @@ std::int32_t IntegerValue(std::string_view text) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
+std::int64_t SaturatedInteger(std::string_view text) {
+  constexpr std::int64_t kLimit = 1'000'000'000'000'000'000;
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = value >= kLimit / 10 ? kLimit : value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
 double RealValue(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;

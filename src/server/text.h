@@ -14,6 +14,9 @@ std::string Upper(std::string_view text);
 // The number a text starts with (optionally signed decimal digits, after leading
 // blanks), read as a 64-bit integer and kept in 32 bits; no number gives 0.
 std::int32_t IntegerValue(std::string_view text);
+// The same number without wrapping: beyond 18 digits it stays at +/-10^18, far
+// outside every range a check accepts.
+std::int64_t SaturatedInteger(std::string_view text);
 // The decimal number a text starts with ("." as separator, optionally signed, after
 // leading blanks), the same in every locale; no number gives 0.
 double RealValue(std::string_view text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "receipts/native_text.h"
 #include "server/server.h"
@@ -62,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{{"B|123|ean"}, zorvane::Bad}, KindCase{{"C|RO123|Firma", "V|x|1|1|1|0|0"}, zorvane::Buyer},
         KindCase{{"C"}, zorvane::Bad}, KindCase{{"Q|1"}, zorvane::Bad}, KindCase{{";Q|1", "#Q"}, zorvane::Normal},
         KindCase{{" V|x|1|1|1|0|0"}, zorvane::Bad}, KindCase{{"|V"}, zorvane::Bad}, KindCase{{""}, zorvane::Normal},
-        KindCase{{"G|x"}, zorvane::Special}, KindCase{{"z"}, zorvane::Special}, KindCase{{"\\x"}, zorvane::Special},
+        KindCase{{"G|x"}, zorvane::Special}, KindCase{{"z"}, zorvane::Special}, KindCase{{"\\|x"}, zorvane::Special},
+        KindCase{{"\\x"}, zorvane::Bad}, KindCase{{"DISPLAY|x"}, zorvane::Bad}, KindCase{{"Xyz"}, zorvane::Bad},
+        KindCase{{"VANZARE|x|1|1|1|0|0"}, zorvane::Bad}, KindCase{{"x|1"}, zorvane::Special},
         KindCase{{"%"}, zorvane::Special}, KindCase{{"V|x|1|y|1|0|0", "X|1"}, zorvane::Special},
         KindCase{{"Q", "C|RO1"}, zorvane::Buyer}, KindCase{{"C|RO1", "T|a"}, zorvane::Buyer},
         KindCase{{"X", "V|x|1|1|1|0|0"}, zorvane::Special}));
@@ -193,7 +196,7 @@ TEST_P(CheckAndMapFileCaseTest, RewritesInPlaceKeepingTheEncodingAndLogsTheKind)
   folder.Write("bon1.txt", c.input);
   const std::string path = folder / "bon1.txt";
 
-  EXPECT_EQ(zorvane::CheckAndMapFile(server, path), c.kind);
+  EXPECT_EQ(zorvane::CheckAndMapFile(server, path).kind, c.kind);
 
   EXPECT_EQ(folder.Read("bon1.txt"), c.output);
   EXPECT_FALSE(folder.Exists("bon1.txt.mapat"));
@@ -208,23 +211,24 @@ TEST_P(CheckAndMapFileCaseTest, RewritesInPlaceKeepingTheEncodingAndLogsTheKind)
 INSTANTIATE_TEST_SUITE_P(
     Files, CheckAndMapFileCaseTest,
     ::testing::Values(FileCase{"V|Lapte|9|5.00|1|0|0|0\r\nT|Multumim|\r\n\r\nP|7|0\r\n", zorvane::Normal, "Normal",
-                               "V|Lapte |1|5.00|1|0|0|0\r\nT|Multumim\r\n\r\nP|2|0\r\n"},
+                               "V|Lapte |1|5.00|1|0|0|0\r\nT|Multumim\r\n\r\nP|2|0\r\n;mapat\r\n"},
                       FileCase{"C|RO123|Firma SRL\nV|Apa|9|3|1|0|0", zorvane::Buyer, "CUI/Bon",
-                               "C|RO123|Firma SRL\r\nV|Apa |1|3|1|0|0\r\n"},
-                      FileCase{"X|1|\r\n", zorvane::Special, "Special", "X|1\r\n"},
+                               "C|RO123|Firma SRL\r\nV|Apa |1|3|1|0|0\r\n;mapat\r\n"},
+                      FileCase{"X|1|\r\n", zorvane::Special, "Special", "X|1\r\n;mapat\r\n"},
                       FileCase{"V|P\xE2ine \xBAi ap\xE3|9|1|1|0|0\r\n", zorvane::Normal, "Normal",
-                               "V|P\xE2ine \xBAi ap\xE3 |1|1|1|0|0\r\n"},
+                               "V|P\xE2ine \xBAi ap\xE3 |1|1|1|0|0\r\n;mapat\r\n"},
                       FileCase{"V|P\xC3\xA2ine \xC8\x99i ap\xC4\x83|9|1|1|0|0\r\n", zorvane::Normal, "Normal",
-                               "V|P\xC3\xA2ine \xC8\x99i ap\xC4\x83 |1|1|1|0|0\r\n"},
+                               "V|P\xC3\xA2ine \xC8\x99i ap\xC4\x83 |1|1|1|0|0\r\n;mapat\r\n"},
                       FileCase{"\xEF\xBB\xBFV|Apa|9|1|1|0|0\r\n", zorvane::Normal, "Normal",
-                               "\xEF\xBB\xBFV|Apa |1|1|1|0|0\r\n"},
-                      FileCase{"V|Apa|9|1|1|0|0\r\nQ|1\r\n", zorvane::Bad, "Eroare", "V|Apa |1|1|1|0|0\r\nQ|1\r\n"}));
+                               "\xEF\xBB\xBFV|Apa |1|1|1|0|0\r\n;mapat\r\n"},
+                      FileCase{"V|Apa|9|1|1|0|0\r\nQ|1\r\n", zorvane::Bad, "Eroare",
+                               "V|Apa |1|1|1|0|0\r\nQ|1\r\n;mapat\r\n"}));
 
 TEST_F(CheckAndMapFileTest, EmptyFileIsBadAndLeftUntouched) {
   folder.Write("bon2.txt", "");
   const std::string path = folder / "bon2.txt";
 
-  EXPECT_EQ(zorvane::CheckAndMapFile(server, path), zorvane::Bad);
+  EXPECT_EQ(zorvane::CheckAndMapFile(server, path).kind, zorvane::Bad);
 
   EXPECT_TRUE(folder.Exists("bon2.txt"));
   EXPECT_FALSE(folder.Exists("bon2.txt.mapat"));
@@ -241,6 +245,104 @@ TEST_F(CheckAndMapFileTest, ReadNativeTextGivesUtf8LinesAndTheEncoding) {
   EXPECT_EQ(text.encoding, NativeEncoding::Ansi);
   EXPECT_EQ(text.lines, (std::vector<std::string>{"T|\xC5\x9F", "P|0|0"}));
   EXPECT_FALSE(zorvane::ReadNativeText(folder / "missing.txt", text));
+}
+
+}  // namespace
+
+namespace {
+
+// --- ranges ---------------------------------------------------------------------
+
+struct FaultCase {
+  std::vector<std::string> lines;  // mapped
+  std::string fault;               // empty: printable
+};
+
+class ReceiptFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ReceiptFaultTest, RefusesWhatThePrinterCannotTake) {
+  EXPECT_EQ(zorvane::ReceiptFault(GetParam().lines), GetParam().fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, ReceiptFaultTest,
+    ::testing::Values(FaultCase{{"V|Paine|1|2.50|2|0|0|0", "S|Paine|1|2.50|1|0", "U|1|-10|1", "P|0|10", "P|1|0"}, ""},
+                      FaultCase{{"V|x|1|0|1|-1|1"}, ""},  // a price of 0 with a surcharge is a sale
+                      FaultCase{{"V|x|1|9999999.99|1|-100|0|0", "P|9|0"}, ""},
+                      FaultCase{{"V|x|1|1|99999999999|0|0"}, "linia 1: cantitate 99999999999 in afara limitelor"},
+                      FaultCase{{"V|x|1|99999999999999999999|1|0|0"},
+                                "linia 1: pret 99999999999999999999 in afara limitelor"},
+                      FaultCase{{"V|x|1|-1|1|0|0"}, "linia 1: pret -1 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|0|0|0"}, "linia 1: cantitate 0 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|-2|0|0"}, "linia 1: cantitate -2 in afara limitelor"},
+                      FaultCase{{"V|x|1|5000000|3|0|0"}, "linia 1: valoare 5000000 x 3 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|1|-1000|0"}, "linia 1: procent -1000 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|1|-10000000|1"}, "linia 1: ajustare -10000000 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|1|0|4294967296"}, "linia 1: tip ajustare 4294967296 in afara limitelor"},
+                      FaultCase{{"V|x|-1|1|1|0|0"}, "linia 1: grupa TVA -1 in afara limitelor"},
+                      FaultCase{{"V|x|4294967297|1|1|0|0"}, "linia 1: grupa TVA 4294967297 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|1|0|0|100"}, "linia 1: departament 100 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|1|0|0", "S|x|1|1|1|40"}, "linia 2: departament 40 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|1|0|0", "U|2|10"}, "linia 2: tip ajustare 2 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|1|0|0", "U|1|-150"}, "linia 2: procent -150 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|1|0|0", "P|0|-10"}, "linia 2: suma -10 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|1|0|0", "P|0|99999999999"}, "linia 2: suma 99999999999 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|1|0|0", "P|-1|1"}, "linia 2: tip plata -1 in afara limitelor"},
+                      FaultCase{{"V|x|1|1|1|0|0", "P|10|1"}, "linia 2: tip plata 10 in afara limitelor"},
+                      FaultCase{{"P|0|10"}, "bonul nu contine nicio vanzare"},
+                      FaultCase{{"T|Multumim"}, "bonul nu contine nicio vanzare"},
+                      FaultCase{{"; doar comentarii", "# si atat"}, "bonul nu contine nicio vanzare"},
+                      FaultCase{{"C|RO1|Firma"}, "bonul nu contine nicio vanzare"}));
+
+TEST(CollapseTest, OneMegabyteOfBarsIsMappedToOneLineInOnePass) {
+  zorvane::Settings settings;
+  const std::string bars(1 << 20, '|');
+  EXPECT_EQ(zorvane::MapNativeLine("T" + bars, settings), "T");
+  EXPECT_EQ(zorvane::CheckNativeLines({"V" + bars}), zorvane::Bad);
+}
+
+}  // namespace
+
+namespace {
+
+class MapOnceTest : public CheckAndMapFileTest {};
+
+// A retried file keeps its mapping: a chained map (0 -> 1, 1 -> 2) would otherwise move
+// the VAT group on every try, and the names would grow a blank each time.
+TEST_F(MapOnceTest, RetriedFileIsMappedOnce) {
+  server.settings.VatMap[1] = "0";
+  server.settings.VatMap[2] = "1";
+  folder.Write("bon1.txt", "V|Apa|0|1|1|0|0\r\n");
+  const std::string path = folder / "bon1.txt";
+
+  for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(zorvane::CheckAndMapFile(server, path).kind, zorvane::Normal);
+
+  EXPECT_EQ(folder.Read("bon1.txt"), "V|Apa |1|1|1|0|0\r\n;mapat\r\n");
+}
+
+TEST_F(MapOnceTest, FileWhoseMappedCopyCannotBeWrittenWaitsUnmapped) {
+  folder.Write("bon2.txt", "V|Apa|9|1|1|0|0\r\n");
+  platform::MakeDirectory(platform::PathOf(folder / "bon2.txt.mapat"));  // the mapped copy cannot be created
+  const std::string path = folder / "bon2.txt";
+
+  const zorvane::CheckedFile checked = zorvane::CheckAndMapFile(server, path);
+
+  EXPECT_TRUE(checked.waiting);
+  EXPECT_EQ(folder.Read("bon2.txt"), "V|Apa|9|1|1|0|0\r\n");
+  EXPECT_NE(folder.Read("log.log").find("codurile mapate nu pot fi scrise"), std::string::npos);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(MapOnceTest, NumberOutOfRangeMakesTheFileBadWithItsReason) {
+  folder.Write("bon3.txt", "V|Apa|1|1|99999999999|0|0\r\n");
+  const std::string path = folder / "bon3.txt";
+
+  const zorvane::CheckedFile checked = zorvane::CheckAndMapFile(server, path);
+
+  EXPECT_EQ(checked.kind, zorvane::Bad);
+  EXPECT_EQ(checked.fault, "linia 1: cantitate 99999999999 in afara limitelor");
+  EXPECT_NE(folder.Read("log.log").find("Bon: " + path + " - " + checked.fault), std::string::npos);
+  ExpectSyntaxBox();
 }
 
 }  // namespace

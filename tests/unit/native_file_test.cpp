@@ -219,6 +219,135 @@ TEST_F(NativeFileTest, DeviceErrorAnnulsAndTheFileIsLaterPrintedWhole) {
   EXPECT_EQ(In("done").size(), 1u);
 }
 
+struct RefusedFileCase {
+  const char* name;
+  const char* content;
+  const char* folder;  // where the file ends
+  int annulled;        // annulled receipts on the printer
+  const char* logged;  // in log.log
+  const char* answer;  // in the error answer
+};
+
+class RefusedFileTest : public NativeFileTest, public testing::WithParamInterface<RefusedFileCase> {};
+
+// Whatever the printer or the check refuses ends once: in bad or error, with the error
+// answers, a log line and at most one annulled receipt, and is never tried again.
+TEST_P(RefusedFileTest, EndsOnceWithATrueAnswer) {
+  const RefusedFileCase& c = GetParam();
+  Drop("bon.txt", c.content);
+  for (int pass = 0; pass < 3; ++pass) {
+    if (platform::FileExists(platform::PathOf(input + "bon.txt"))) Process("bon.txt");
+  }
+
+  EXPECT_TRUE(Documents("fiscal").empty());
+  EXPECT_EQ(Documents("annulled").size(), static_cast<std::size_t>(c.annulled));
+  EXPECT_THAT(NamesIn(input), ElementsAre(c.folder));
+  EXPECT_EQ(In(c.folder).size(), 1u);
+  EXPECT_THAT(NativeAnswer(), HasSubstr("bon=EROARE\r\n"));
+  EXPECT_THAT(ReceiptAnswer("bon.txt"), testing::StartsWith("ERR\r\n"));
+  EXPECT_THAT(ReceiptAnswer("bon.txt"), HasSubstr(c.answer));
+  EXPECT_THAT(folder.Read("log.log"), HasSubstr(c.logged));
+  EXPECT_FALSE(State().open.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFileTest,
+    testing::Values(
+        RefusedFileCase{"VatGroupNotProgrammed", "V|Produs cota F|6|10.00|1|0|0|0\r\nP|0|0\r\n", "error", 1,
+                        "eroare 19", "eroare 19"},
+        RefusedFileCase{"VatGroupUnknown", "V|Produs|9|10.00|1|0|0|0\r\nP|0|0\r\n", "error", 1, "eroare 1 ",
+                        "eroare 1,"},
+        RefusedFileCase{"VatGroupZero", "V|Produs|0|10.00|1|0|0|0\r\n", "error", 1, "eroare 1 ", "eroare 1,"},
+        RefusedFileCase{"VatGroupNegative", "V|Produs|-1|10.00|1|0|0|0\r\n", "bad", 0, "grupa TVA -1", "grupa TVA -1"},
+        RefusedFileCase{"VoidOfMoreThanTheSale",
+                        "V|Paine|2|3.00|1|0|0|0\r\nV|Apa|1|5.00|1|0|0|0\r\nS|Paine|2|3.00|5|0\r\n", "error", 1,
+                        "eroare -2", "Suma/Procent Prea Mare"},
+        RefusedFileCase{"VoidOfTheWholeTotal", "V|Paine|2|3.00|1|0|0|0\r\nS|Paine|2|3.00|1|0\r\nP|0|0\r\n", "error", 1,
+                        "eroare -2", "Suma/Procent Prea Mare"},
+        RefusedFileCase{"HugeQuantity", "V|Paine|1|3.00|99999999999|0|0|0\r\n", "bad", 0, "cantitate 99999999999",
+                        "cantitate 99999999999"},
+        RefusedFileCase{"HugePrice", "V|Paine|1|99999999999999999999|1|0|0|0\r\n", "bad", 0, "pret", "pret"},
+        RefusedFileCase{"NegativePrice", "V|Paine|1|-3|1|0|0|0\r\n", "bad", 0, "pret -3", "pret -3"},
+        RefusedFileCase{"ZeroQuantity", "V|Paine|1|3|0|0|0|0\r\n", "bad", 0, "cantitate 0", "cantitate 0"},
+        RefusedFileCase{"DiscountOfAThousandPercent", "V|Paine|1|3|1|-1000|0|0\r\n", "bad", 0, "procent -1000",
+                        "procent -1000"},
+        RefusedFileCase{"PaymentWithoutSale", "P|0|10\r\n", "bad", 0, "nicio vanzare", "nicio vanzare"},
+        RefusedFileCase{"CommentsOnly", "; nimic\r\n# de vandut\r\n", "bad", 0, "nicio vanzare", "nicio vanzare"},
+        RefusedFileCase{"TextOnly", "T|Multumim\r\n", "bad", 0, "nicio vanzare", "nicio vanzare"},
+        RefusedFileCase{"OnlyFreeSales", "V|Gratis|1|0|1|0|0|0\r\n", "error", 1, "nicio vanzare", "nicio vanzare"},
+        RefusedFileCase{"NegativePayment", "V|Paine|1|3|1|0|0|0\r\nP|0|-10\r\n", "bad", 0, "suma -10", "suma -10"},
+        RefusedFileCase{"HugePayment", "V|Paine|1|3|1|0|0|0\r\nP|0|99999999999\r\n", "bad", 0, "suma 99999999999",
+                        "suma 99999999999"},
+        RefusedFileCase{"PaymentTypeMinusOne", "V|Paine|1|3|1|0|0|0\r\nP|-1|3\r\n", "bad", 0, "tip plata -1",
+                        "tip plata -1"},
+        RefusedFileCase{"PaymentTypeTen", "V|Paine|1|3|1|0|0|0\r\nP|10|3\r\n", "bad", 0, "tip plata 10",
+                        "tip plata 10"},
+        RefusedFileCase{"CardPaymentAboveTheAmountDue", "V|Paine|1|3|1|0|0|0\r\nP|1|50\r\n", "error", 1, "eroare 18",
+                        "eroare 18"},
+        RefusedFileCase{"SpecialCommandWithALongerName", "DISPLAY|Bun venit\r\n", "bad", 0, "Eroare",
+                        "Format fisier gresit"},
+        RefusedFileCase{"XFollowedByLetters", "Xyz\r\n", "bad", 0, "Eroare", "Format fisier gresit"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A device error that keeps coming back after the receipt is opened: a few annulled
+// receipts, then the file gives up to the error folder instead of spending paper.
+TEST_F(NativeFileTest, DeviceErrorThatKeepsComingBackGivesUp) {
+  vprinter::Faults faults;
+  for (int time = 0; time < 10; ++time) faults.errors.push_back({"SellFreeEx", 4, 1});  // each the next call
+  Fault(faults);
+  Drop("bon.txt", "V|Unu|1|1.00|1|0|0|0\r\nP|0|0\r\n");
+  for (int pass = 0; pass < 10 && platform::FileExists(platform::PathOf(input + "bon.txt")); ++pass) Process("bon.txt");
+
+  EXPECT_EQ(Documents("annulled").size(), 3u);
+  EXPECT_TRUE(Documents("fiscal").empty());
+  EXPECT_THAT(NamesIn(input), ElementsAre("error"));
+  EXPECT_THAT(ReceiptAnswer("bon.txt"), testing::StartsWith("ERR\r\n"));
+  EXPECT_THAT(folder.Read("log.log"), HasSubstr("abandonat dupa 3 bonuri anulate, ultima eroare 4"));
+}
+
+// While the printer has no paper nothing is opened: the file waits, however many passes.
+TEST_F(NativeFileTest, FileWaitsWithoutReceiptsWhileThePrinterHasNoPaper) {
+  vprinter::Faults faults;
+  faults.paperOut = true;
+  Fault(faults);
+  Drop("bon.txt", kReceipt);
+  for (int pass = 0; pass < 5; ++pass) Process("bon.txt");
+
+  EXPECT_TRUE(State().journal.empty());
+  EXPECT_THAT(NamesIn(input), ElementsAre("bon.txt"));
+
+  Fault({});
+  Process("bon.txt");
+  EXPECT_EQ(Documents("fiscal").size(), 1u);
+}
+
+// A chained VAT map (0 -> 1, 1 -> 2) applied on every retry would move the group.
+TEST_F(NativeFileTest, RetriedFileKeepsItsFirstMapping) {
+  server.settings.VatMap[1] = "0";
+  server.settings.VatMap[2] = "1";
+  vprinter::Faults faults;
+  faults.errors.push_back({"SellFreeEx", 3, 1});
+  Fault(faults);
+  Drop("bon.txt", "V|Apa|0|3.00|1|0|0|0\r\n");
+  Process("bon.txt");
+  Process("bon.txt");
+
+  const std::vector<vprinter::Document> receipts = Documents("fiscal");
+  ASSERT_EQ(receipts.size(), 1u);
+  ASSERT_EQ(receipts[0].items.size(), 1u);
+  EXPECT_EQ(receipts[0].items[0].vat, 1);
+  EXPECT_EQ(receipts[0].items[0].name, "Apa");
+}
+
+// The first line counts as mapped: "%|20.00|...|" programs the rates without an empty one.
+TEST_F(NativeFileTest, SpecialCommandRunsItsMappedFirstLine) {
+  Drop("cote.txt", "%|20.00|10.00|5.00|0.00|0.00|\r\n");
+  Process("cote.txt");
+  EXPECT_EQ(In("done").size(), 1u);
+  EXPECT_EQ(State().rates[0], 2000);
+  EXPECT_EQ(State().rates[1], 1000);
+}
+
 TEST_F(NativeFileTest, NoPrinterLeavesTheFileForTheNextScan) {
   vprinter::Faults faults;
   faults.offline = true;
