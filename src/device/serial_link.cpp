@@ -78,22 +78,38 @@ std::optional<std::string> SendSerialCommand(Server& server, const std::string& 
     return std::nullopt;
   }
   server.clock.SleepMs(25);
+  const std::string givenUp = SerialLinkLogPrefix(server) + "raspuns incomplet la comanda \"" + command + "\" ";
   std::string answer;
-  std::int64_t lastArrival = server.clock.MonotonicMs();
-  do {
+  std::size_t received = 0;
+  const std::int64_t start = server.clock.MonotonicMs();
+  std::int64_t lastArrival = start;
+  for (;;) {
     server.clock.SleepMs(250);
+    // The end marker may begin with the last two bytes of the previous read ("0A 02 ").
+    const std::size_t searchFrom = answer.size() < 6 ? 0 : answer.size() - 6;
     if (const std::size_t waiting = port->BytesWaiting(); waiting > 0) {
-      AppendAnswerText(answer, port->Read(waiting));
+      const std::string bytes = port->Read(waiting);
+      received += bytes.size();
+      AppendAnswerText(answer, bytes);
       lastArrival = server.clock.MonotonicMs();
     } else if (server.clock.MonotonicMs() - lastArrival >= kSerialAnswerTimeoutMs) {
-      server.log.WriteLog(SerialLinkLogPrefix(server) + "raspuns incomplet la comanda \"" + command + "\" dupa " +
-                          std::to_string(kSerialAnswerTimeoutMs / 1000) + " s fara date (" +
-                          std::to_string(answer.size() / 3) + " octeti primiti); nu se scrie nimic");
+      server.log.WriteLog(givenUp + "dupa " + std::to_string(kSerialAnswerTimeoutMs / 1000) + " s fara date (" +
+                          std::to_string(received) + " octeti primiti); nu se scrie nimic");
       return std::nullopt;
     }
     server.clock.SleepMs(25);
-  } while (answer.find(kSerialAnswerEnd) == std::string::npos);
-  return answer;
+    if (answer.find(kSerialAnswerEnd, searchFrom) != std::string::npos) return answer;
+    if (received > kSerialAnswerMaxBytes) {
+      server.log.WriteLog(givenUp + "dupa " + std::to_string(received) + " octeti primiti, peste limita de " +
+                          std::to_string(kSerialAnswerMaxBytes) + "; nu se scrie nimic");
+      return std::nullopt;
+    }
+    if (server.clock.MonotonicMs() - start >= kSerialAnswerTotalMs) {
+      server.log.WriteLog(givenUp + "dupa " + std::to_string(kSerialAnswerTotalMs / 1000) + " s in total (" +
+                          std::to_string(received) + " octeti primiti); nu se scrie nimic");
+      return std::nullopt;
+    }
+  }
 }
 
 }  // namespace zorvane

@@ -4,6 +4,7 @@
 // closes the link before the vendor library uses the port again.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ inline constexpr const char* kSerialAnswerEnd = "0A 02 25";
 // A printer that sends nothing more for this long without having completed its
 // answer is given up on, so a silent printer cannot hold the server.
 inline constexpr int kSerialAnswerTimeoutMs = 10000;
+// A port that keeps sending without ever ending the answer (a wrong baud rate, another
+// device on the line) is given up on after this long in all, or once it has sent this
+// many bytes, far more than the longest journal document (a Z report's text).
+inline constexpr int kSerialAnswerTotalMs = 60000;
+inline constexpr std::size_t kSerialAnswerMaxBytes = 1024 * 1024;
 
 // The printer's frame of a command: 0x02, the length byte (0x22 + characters),
 // 0x21, the command bytes, the XOR of the length to the last command byte as two
@@ -38,8 +44,9 @@ void OpenSerialLink(Server& server);
 void CloseSerialLink(Server& server);
 
 // Sends one command and returns the answer text, which ends with a blank. Empty
-// (nothing) when the link is not open, the write fails or the answer stays
-// incomplete for kSerialAnswerTimeoutMs; the log then says which.
+// (nothing) when the link is not open, the write fails, the answer stays incomplete
+// for kSerialAnswerTimeoutMs without a byte, for kSerialAnswerTotalMs in all or past
+// kSerialAnswerMaxBytes; the log then says which.
 std::optional<std::string> SendSerialCommand(Server& server, const std::string& command);
 
 }  // namespace zorvane

@@ -4,13 +4,18 @@
 
 namespace testing_support {
 
-AnsweringPort::AnsweringPort(std::string answer, std::vector<std::string>& written)
-    : answer_(std::move(answer)), written_(written) {}
+AnsweringPort::AnsweringPort(std::string answer, std::vector<std::string>& written, bool endless)
+    : answer_(std::move(answer)), endless_(endless), written_(written) {}
 
 bool AnsweringPort::Write(std::string_view bytes) {
   written_.emplace_back(bytes);
-  if (bytes.size() > 3) waiting_ = answer_;  // a frame, not the closing bytes
+  if (bytes.size() > 3) waiting_ = answer_, asked_ = true;  // a frame, not the closing bytes
   return true;
+}
+
+std::size_t AnsweringPort::BytesWaiting() {
+  if (endless_ && asked_ && waiting_.empty()) waiting_ = answer_;
+  return waiting_.size();
 }
 
 std::string AnsweringPort::Read(std::size_t count) {

@@ -1,5 +1,7 @@
 // A scripted serial port for the tests of the direct serial link: it answers every
-// frame written to it with the same bytes and keeps what was written.
+// frame written to it with the same bytes and keeps what was written. An endless one
+// stands for a line that never stops sending (a wrong baud rate, another device): once
+// a frame has been written, the same bytes are waiting again at every look.
 #pragma once
 
 #include <string>
@@ -14,13 +16,15 @@ class AnsweringPort : public platform::SerialPort {
  public:
   // answer: the bytes to give after each frame (nothing when empty); written receives
   // every write, frames and closing bytes alike.
-  AnsweringPort(std::string answer, std::vector<std::string>& written);
+  AnsweringPort(std::string answer, std::vector<std::string>& written, bool endless = false);
   bool Write(std::string_view bytes) override;
-  std::size_t BytesWaiting() override { return waiting_.size(); }
+  std::size_t BytesWaiting() override;
   std::string Read(std::size_t count) override;
 
  private:
   std::string answer_;
+  bool endless_;
+  bool asked_ = false;
   std::string waiting_;
   std::vector<std::string>& written_;
 };

@@ -33,7 +33,7 @@ class EndOfDayTest : public testing_support::DeviceFixture {
     server.device.baudRate = 115200;
     server.device.openSerialPort = [this](const std::string&, int) -> std::unique_ptr<platform::SerialPort> {
       ++portOpenings;
-      return std::make_unique<testing_support::AnsweringPort>(journalAnswer, written);
+      return std::make_unique<testing_support::AnsweringPort>(journalAnswer, written, endlessAnswer);
     };
     server.settings.RAPOARTETXT = folder / "RapoarteTXT";
     printer->AnswerObject("GetDailyReport", {{"counter", Variant::Int(12)}});
@@ -45,6 +45,7 @@ class EndOfDayTest : public testing_support::DeviceFixture {
   std::vector<std::string> Frames() const { return testing_support::Frames(written); }
 
   std::string journalAnswer = kJournalBytes;
+  bool endlessAnswer = false;
   std::vector<std::string> written;
   int portOpenings = 0;
 };
@@ -162,16 +163,34 @@ TEST_F(EndOfDayTest, JournalOffReadsNothing) {
   EXPECT_FALSE(folder.Exists("bon.txt"));
 }
 
-TEST_F(EndOfDayTest, NoAnswerLeavesTheOldFile) {
+struct UnfinishedCase {
+  const char* name;
+  std::string answer;
+  bool endless;
+  const char* logged;
+};
+
+class UnfinishedAnswerTest : public EndOfDayTest, public testing::WithParamInterface<UnfinishedCase> {};
+
+TEST_P(UnfinishedAnswerTest, LeavesTheOldFileAndWritesNone) {
   server.settings.JURNAL = 1;
-  journalAnswer = "";
+  journalAnswer = GetParam().answer;
+  endlessAnswer = GetParam().endless;
   folder.Write("bon.txt", "old\r\n");
 
   SaveJournalDocument(server, 0, folder / "bon.txt");
+  SaveJournalDocument(server, 0, folder / "nou.txt");
 
   EXPECT_EQ(folder.Read("bon.txt"), "old\r\n");
-  EXPECT_EQ(portOpenings, 1);
+  EXPECT_FALSE(folder.Exists("nou.txt"));
+  EXPECT_EQ(portOpenings, 2);
+  EXPECT_NE(folder.Read("log.log").find(GetParam().logged), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnfinishedAnswerTest,
+                         testing::Values(UnfinishedCase{"Silent", "", false, "s fara date"},
+                                         UnfinishedCase{"EndlessNoise", std::string(4096, '\x55'), true, "s in total"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EndOfDayTest, AnsiLettersOfTheJournalAreKept) {
   server.settings.JURNAL = 1;

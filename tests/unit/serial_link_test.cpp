@@ -9,6 +9,7 @@
 
 #include "device/serial_link.h"
 #include "platform/serial_port.h"
+#include "support/answering_port.h"
 #include "support/device_fixture.h"
 #include "support/programs.h"
 #include "vprinter/model.h"
@@ -198,6 +199,44 @@ TEST_F(SerialLinkTest, ASilentPrinterIsGivenUpOnWithALogLine) {
       << log;
   EXPECT_NE(log.find("(2 octeti primiti); nu se scrie nimic"), std::string::npos) << log;
 }
+
+// A line that keeps sending bytes and never the end of an answer (a wrong baud rate,
+// another device on the port).
+struct EndlessCase {
+  const char* name;
+  std::size_t bytesPerLook;
+  std::int64_t minMs, maxMs;  // how long the wait lasts
+  const char* logged;
+};
+
+class EndlessAnswerTest : public SerialLinkTest, public testing::WithParamInterface<EndlessCase> {};
+
+TEST_P(EndlessAnswerTest, IsGivenUpOnWithinItsBoundWithALogLine) {
+  std::vector<std::string> written;
+  server.device.openSerialPort = [&](const std::string&, int) -> std::unique_ptr<platform::SerialPort> {
+    return std::make_unique<testing_support::AnsweringPort>(std::string(GetParam().bytesPerLook, '\x55'), written,
+                                                            true);
+  };
+  zorvane::OpenSerialLink(server);
+  const std::int64_t before = clock.SleptMs();
+  EXPECT_FALSE(zorvane::SendSerialCommand(server, "|J0;N;000004;000004;").has_value());
+  EXPECT_GE(clock.SleptMs() - before, GetParam().minMs);
+  EXPECT_LE(clock.SleptMs() - before, GetParam().maxMs);
+  const std::string log = folder.Read("log.log");
+  EXPECT_NE(log.find(std::string("Legatura seriala COM3: raspuns incomplet la comanda \"|J0;N;000004;000004;\" ") +
+                     GetParam().logged),
+            std::string::npos)
+      << log;
+}
+
+// Every look takes 250 + 25 ms after the first 25.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, EndlessAnswerTest,
+    testing::Values(EndlessCase{"ForAMinuteInAll", 100, zorvane::kSerialAnswerTotalMs,
+                                25 + zorvane::kSerialAnswerTotalMs + 275, "dupa 60 s in total (21900 octeti primiti)"},
+                    EndlessCase{"PastOneMebibyte", 256 * 1024, 25 + 5 * 275, 25 + 5 * 275,
+                                "dupa 1310720 octeti primiti, peste limita de 1048576; nu se scrie nimic"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialLinkTest, SendingWithoutAnOpenLinkIsLoggedAndSendsNothing) {
   EXPECT_FALSE(zorvane::SendSerialCommand(server, "q").has_value());
