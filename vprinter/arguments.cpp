@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/utf8.h"
 #include "vprinter/numbers.h"
 
 namespace vprinter {
@@ -49,7 +50,8 @@ double Arguments::Real(std::size_t i) const {
 
 std::string Arguments::Text(std::size_t i) const {
   const platform::Variant& v = At(i);
-  if (v.type == Type::Text) return v.text;
+  // Whatever arrives, the printer keeps and prints valid UTF-8.
+  if (v.type == Type::Text) return platform::ValidUtf8(v.text);
   if (IsInteger(v.type)) return std::to_string(v.integer);
   if (IsReal(v.type)) return ScaledText(std::llround(v.real * 100), 2);
   throw ArgumentError{};

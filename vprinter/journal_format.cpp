@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/utf8.h"
 #include "vprinter/clock.h"
 #include "vprinter/numbers.h"
 #include "vprinter/printer.h"
@@ -11,9 +12,11 @@ namespace vprinter {
 
 namespace {
 
+// A JSON string; a text kept by an older printer state may hold broken UTF-8, which
+// JSON cannot carry.
 std::string Json(const std::string& text) {
   std::string out = "\"";
-  for (unsigned char c : text) {
+  for (unsigned char c : platform::ValidUtf8(text)) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);

@@ -16,8 +16,14 @@ namespace vprinter {
 inline constexpr int kVatGroups = 8;                 // A to H, numbered 1 to 8
 inline constexpr int kPaymentTypes = 10;             // 0 (cash) to 9
 inline constexpr int kOperators = 20;                // numbered 1 to 20
-inline constexpr int kLineWidth = 48;                // characters per printed line
 inline constexpr std::int64_t kRateDisabled = -100;  // a group programmed with -1.00
+
+// Widths count characters: the printer's code page has one byte per character, so a
+// Romanian letter takes one position like any other.
+inline constexpr int kLineWidth = 48;          // characters per printed line
+inline constexpr int kDisplayWidth = 20;       // characters per customer display line
+inline constexpr int kPayTypeNameWidth = 20;   // characters of a payment type's name
+inline constexpr int kOperatorNameWidth = 20;  // characters of an operator's name
 
 struct Item {
   enum class Kind { Sale, Void, Adjustment };
@@ -116,7 +122,8 @@ struct PrinterState {
   std::int64_t counter = 0;        // number of the last journal document
   std::int64_t receiptNumber = 0;  // last fiscal receipt of the Z period
   std::int64_t lastZ = 0;          // Z reports made
-  std::array<std::int64_t, kVatGroups> rates{1900, 900, 500, 0, 0, kRateDisabled, kRateDisabled, kRateDisabled};
+  // Romania's rates since August 2025: A standard 21 %, B reduced 11 %, C to E 0 %.
+  std::array<std::int64_t, kVatGroups> rates{2100, 1100, 0, 0, 0, kRateDisabled, kRateDisabled, kRateDisabled};
   std::array<PayType, kPaymentTypes> payTypes;
   std::array<Operator, kOperators> operators;
   std::array<std::string, 6> header{"SC EXEMPLU SRL", "STR. PRINCIPALA NR. 1", "BUCURESTI", "", "", ""};

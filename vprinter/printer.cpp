@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/utf8.h"
 #include "vprinter/clock.h"
 #include "vprinter/errors.h"
 #include "vprinter/numbers.h"
@@ -19,16 +20,18 @@ std::string RightTrimmed(std::string text) {
   return text;
 }
 
-std::string Cut(const std::string& text) { return text.size() > kLineWidth ? text.substr(0, kLineWidth) : text; }
+std::string Cut(const std::string& text) { return platform::FirstCharacters(text, kLineWidth); }
 
 std::string Rule() { return std::string(kLineWidth, '-'); }
 
 }  // namespace
 
 std::string TwoColumns(const std::string& left, const std::string& right) {
-  std::size_t room = right.size() + 1 >= kLineWidth ? 0 : kLineWidth - right.size() - 1;
-  std::string l = left.size() > room ? left.substr(0, room) : left;
-  return l + std::string(kLineWidth - l.size() - right.size(), ' ') + right;
+  const std::string r = Cut(right);
+  const std::size_t rightWidth = platform::CharacterCount(r);
+  // At least one blank between the columns while the right one leaves room for it.
+  const std::size_t room = rightWidth + 1 >= kLineWidth ? 0 : kLineWidth - rightWidth - 1;
+  return platform::PaddedOrCut(platform::FirstCharacters(left, room), kLineWidth - rightWidth) + r;
 }
 
 Printer::Printer(PrinterState& state, std::int64_t now, bool paperOut, std::filesystem::path mediaFolder)
@@ -41,7 +44,9 @@ int Printer::CheckOperator(int operatorNumber, const std::string& password) cons
   const std::string& expected = s_.operators[operatorNumber - 1].password;
   // Raw commands carry the password cut or padded to 4 characters, members carry it whole.
   std::string given = RightTrimmed(password);
-  return given == RightTrimmed(expected) || given == RightTrimmed(expected.substr(0, 4)) ? kOk : kWrongPassword;
+  return given == RightTrimmed(expected) || given == RightTrimmed(platform::FirstCharacters(expected, 4))
+             ? kOk
+             : kWrongPassword;
 }
 
 int Printer::CheckVat(int vat) const {
@@ -60,7 +65,7 @@ Document Printer::NewDocument(const std::string& kind, int operatorNumber) const
   doc.zPeriod = s_.lastZ + 1;
   doc.operatorNumber = operatorNumber;
   for (const std::string& line : s_.header) {
-    if (!line.empty()) doc.lines.push_back(line);
+    if (!line.empty()) doc.lines.push_back(Cut(line));
   }
   doc.lines.push_back("CIF: " + s_.taxId);
   return doc;
@@ -85,7 +90,7 @@ int Printer::OpenFiscal(int operatorNumber, const std::string& password, const s
   for (const std::string& line : buyer) {
     if (!RightTrimmed(line).empty()) doc.lines.push_back(Cut(RightTrimmed(line)));
   }
-  doc.lines.push_back(s_.operators[operatorNumber - 1].name);
+  doc.lines.push_back(Cut(s_.operators[operatorNumber - 1].name));
   s_.open = std::move(doc);
   return kOk;
 }

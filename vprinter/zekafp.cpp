@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/utf8.h"
 #include "vprinter/arguments.h"
 #include "vprinter/clock.h"
 #include "vprinter/errors.h"
@@ -57,6 +58,8 @@ std::string BuyerLine(const Arguments& a, std::size_t i) { return a.TextOr(i, ""
 
 // Time range of a report given as automation dates.
 std::int64_t DateArgument(const Arguments& a, std::size_t i) { return FromAutomationDate(a.Real(i)); }
+
+std::string DisplayText(const Arguments& a) { return platform::FirstCharacters(a.Text(0), kDisplayWidth); }
 
 std::int64_t DayArgument(const Arguments& a, std::size_t i) {
   return DayStart(static_cast<int>(a.Int(i)), static_cast<int>(a.Int(i + 1)), static_cast<int>(a.Int(i + 2)));
@@ -187,8 +190,8 @@ const std::map<std::string, Member>& Members() {
        {true, [](Call& c) -> int { return c.printer->PrintBarcode(c.args.Text(0), "COD " + c.args.TextOr(1, "0")); }}},
       {"linefeed", {true, [](Call& c) -> int { return c.state->open ? c.printer->PrintText("") : kOk; }}},
       {"opentillex", {true, [](Call& c) -> int { return ++c.state->drawerOpenings, kOk; }}},
-      {"displayline1", {true, [](Call& c) -> int { return c.state->display[0] = c.args.Text(0).substr(0, 20), kOk; }}},
-      {"displayline2", {true, [](Call& c) -> int { return c.state->display[1] = c.args.Text(0).substr(0, 20), kOk; }}},
+      {"displayline1", {true, [](Call& c) -> int { return c.state->display[0] = DisplayText(c.args), kOk; }}},
+      {"displayline2", {true, [](Call& c) -> int { return c.state->display[1] = DisplayText(c.args), kOk; }}},
       {"displayclear", {true, [](Call& c) -> int { return c.state->display = {}, kOk; }}},
       {"getcurrentboninfo",
        {true,
@@ -374,7 +377,7 @@ const std::map<std::string, Member>& Members() {
           std::string name = c.args.Text(1);
           std::int64_t rate = c.args.Has(2) ? c.args.Scaled(2, 2) : 100;
           if (index < 0 || index >= kPaymentTypes || name.empty() || rate <= 0) return kInvalidArgument;
-          c.state->payTypes[index] = {name.substr(0, 20), rate};
+          c.state->payTypes[index] = {platform::FirstCharacters(name, kPayTypeNameWidth), rate};
           return kOk;
         }}},
       {"setoperatoruserpass",
@@ -382,7 +385,7 @@ const std::map<std::string, Member>& Members() {
         [](Call& c) -> int {
           std::int64_t op = c.args.Int(0);
           if (op < 1 || op > kOperators) return kInvalidArgument;
-          c.state->operators[op - 1] = {c.args.Text(1), c.args.Text(2)};
+          c.state->operators[op - 1] = {platform::FirstCharacters(c.args.Text(1), kOperatorNameWidth), c.args.Text(2)};
           return kOk;
         }}},
       {"setlocaldatetime", {true, [](Call& c) -> int { return c.state->clockOffset = 0, kOk; }}},

@@ -2,6 +2,7 @@
 
 #include "device/connection.h"
 #include "device/number_format.h"
+#include "platform/utf8.h"
 #include "server/text.h"
 
 namespace zorvane {
@@ -11,31 +12,9 @@ namespace {
 constexpr const char* kAcute = "\xC2\xB4";  // ´ stands in for the quote that ends a text argument
 constexpr const char* kRoundingCorrection = "CORECTIE ROTUNJIRE~BUC";
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // Widths count characters, not bytes: a name may hold ´ or Romanian letters.
-std::size_t CharacterCount(const std::string& text) {
-  std::size_t count = 0;
-  for (char c : text)
-    if (!IsContinuationByte(c)) ++count;
-  return count;
-}
-
-std::string FirstCharacters(const std::string& text, std::size_t count) {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsContinuationByte(text[i])) continue;
-    if (seen == count) return text.substr(0, i);
-    ++seen;
-  }
-  return text;
-}
-
-std::string PaddedOrCut(const std::string& text, std::size_t width) {
-  std::string fitted = FirstCharacters(text, width);
-  fitted.append(width - CharacterCount(fitted), ' ');
-  return fitted;
-}
+using platform::FirstCharacters;
+using platform::PaddedOrCut;
 
 std::string WithoutQuotes(const std::string& text) { return ReplaceAll(text, "'", kAcute); }
 

@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace platform {
 
 std::string AnsiToUtf8(std::string_view ansi);
 // Characters the code page lacks are replaced; Romanian s/t with comma below
 // become s/t with cedilla, which Windows-1250 has.
 std::string Utf8ToAnsi(std::string_view utf8);
-bool IsValidUtf8(std::string_view bytes);
 // Romanian S/s/T/t with comma below replaced by their cedilla forms (both sides use it
 // before converting to ANSI).
 std::string CommaBelowToCedilla(std::string_view utf8);

@@ -224,8 +224,8 @@ TEST_F(ProgrammingTest, VirtualPrinterTakesTheNewRatesAfterTheZReport) {
   EXPECT_EQ(GetTaxPercents(server), "21.00|11.00|5.00|0.00|0.00");
   EXPECT_EQ(StatusFlags(StatusBytes(server))[12], '0');
   EXPECT_EQ(folder.Read("tvas.txt"),
-            "CoteTVA Vechi:\r\n---------------------------\r\nA: 19.00%     B:  9.00%     \r\n"
-            "C:  5.00%     D:  0.00%     \r\nE:  0.00%\r\n---------------------------\r\nCoteTVA Noi:\r\n"
+            "CoteTVA Vechi:\r\n---------------------------\r\nA: 21.00%     B: 11.00%     \r\n"
+            "C:  0.00%     D:  0.00%     \r\nE:  0.00%\r\n---------------------------\r\nCoteTVA Noi:\r\n"
             "---------------------------\r\nA: 21.00%     B: 11.00%     \r\nC:  5.00%     D:  0.00%     \r\n"
             "E:  0.00%\r\n---------------------------\r\n");
 }

@@ -1,13 +1,20 @@
 // The virtual fiscal printer through its automation members, as the server uses it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
+#include "platform/utf8.h"
+#include "support/json_strings.h"
 #include "support/test_folder.h"
 #include "vprinter/errors.h"
 #include "vprinter/faults.h"
+#include "vprinter/journal_format.h"
+#include "vprinter/printer.h"
 #include "vprinter/state_file.h"
 #include "vprinter/zekafp.h"
 
@@ -438,14 +445,17 @@ TEST_F(VirtualPrinterTest, ErrorTextsInBothLanguages) {
 }
 
 TEST_F(VirtualPrinterTest, ProgrammingNeedsAClosedDay) {
-  EXPECT_EQ(Field("GetTaxPercents", "taxgrp1").text, "19.00");
+  EXPECT_EQ(Field("GetTaxPercents", "taxgrp1").text, "21.00");
+  EXPECT_EQ(Field("GetTaxPercents", "taxgrp2").text, "11.00");
+  EXPECT_EQ(Field("GetTaxPercents", "taxgrp3").text, "0.00");
+  EXPECT_EQ(Field("GetTaxPercents", "taxgrp6").text, "-1.00");
   OpenAndSell("1.00");
   Do("SendCommandDirect", {S("8")});
-  std::vector<Variant> rates{S("583021"), D(21.0), D(11.0), D(5.0), D(0.0), D(0.0), D(-1.0), D(-1.0), D(-1.0)};
+  std::vector<Variant> rates{S("583021"), D(19.0), D(9.0), D(5.0), D(0.0), D(0.0), D(-1.0), D(-1.0), D(-1.0)};
   EXPECT_EQ(Do("SetTaxPercentsEU", rates), kDailyReportNotZero);
   Do("SendCommandDirect", {S("|Z")});
   EXPECT_EQ(Do("SetTaxPercentsEU", rates), kOk);
-  EXPECT_EQ(Field("GetTaxPercents", "taxgrp1").text, "21.00");
+  EXPECT_EQ(Field("GetTaxPercents", "taxgrp1").text, "19.00");
   EXPECT_EQ(Do("SetPayTypeEU", {S("3"), S("TICHET"), S("1.00")}), kOk);
   EXPECT_EQ(Field("GetPayTypes", "paytype3").text, "TICHET");
   EXPECT_EQ(Do("SetOperatorUserPass", {I(1), S("Ana"), S("1234")}), kOk);
@@ -469,6 +479,127 @@ TEST_F(VirtualPrinterTest, JournalCopiesAndDiagnostic) {
   ASSERT_EQ(state.journal.size(), 4u);
   EXPECT_EQ(state.journal[1].kind, "copy");
   EXPECT_EQ(state.journal[3].kind, "diagnostic");
+}
+
+// Texts of Romanian letters (two bytes each in UTF-8) after one ASCII letter, so that
+// a cut by bytes would split a letter. Widths are characters, as on the printer, whose
+// code page has one byte for each of these letters.
+std::string Romanian(std::size_t characters) {
+  static const char* const kLetters[] = {"ă", "â", "î", "ș", "ț", "Ș", "Ț", "´", "Î", "ş"};
+  std::string text = characters ? "A" : "";
+  for (std::size_t i = 1; i < characters; ++i) text += kLetters[(i - 1) % std::size(kLetters)];
+  return text;
+}
+
+enum class Route { Display1, Display2, PrintText, CashInText, BuyerLine, SaleName, PaymentName, OperatorName };
+
+struct WidthCase {
+  const char* name;
+  Route route;
+  std::size_t given;  // characters
+  std::size_t kept;
+};
+
+class TextWidthTest : public VirtualPrinterTest, public ::testing::WithParamInterface<WidthCase> {
+ protected:
+  // What the printer keeps or prints of the text sent the route's way.
+  std::string Kept(Route route, const std::string& text) {
+    switch (route) {
+      case Route::Display1:
+      case Route::Display2: {
+        const int line = route == Route::Display1 ? 1 : 2;
+        EXPECT_EQ(Do("DisplayLine" + std::to_string(line), {S(text)}), kOk);
+        return State().display[line - 1];
+      }
+      case Route::PrintText:
+        Open();
+        EXPECT_EQ(Do("PrintText", {S(text), I(0)}), kOk);
+        return State().open->lines.back();
+      case Route::CashInText: {
+        EXPECT_EQ(Do("OfficialSumsEx", {I(1), S("0000"), I(0), S("5.00"), S(text)}), kOk);
+        const std::vector<std::string> lines = State().journal.back().lines;
+        return *(std::find(lines.begin(), lines.end(), "SUME INTRODUSE") + 1);
+      }
+      case Route::BuyerLine: {
+        EXPECT_EQ(
+            Do("OpenSpecialFiscDocument", {I(1), S("0000"), S(text), S(""), S(""), S(""), S(""), S(""), S(""), I(1)}),
+            kOk);
+        const std::vector<std::string> lines = State().open->lines;
+        return *(std::find(lines.begin(), lines.end(), "CIF: RO1234567") + 1);
+      }
+      case Route::SaleName: {
+        Open();
+        EXPECT_EQ(Do("SellFreeEx", {S(text + "`BUC"), I(1), S("1.00"), S("1.000"), S("0.00"), I(0)}), kOk);
+        const PrinterState state = State();
+        EXPECT_EQ(state.open->items.back().name, text);  // kept whole, cut only where printed
+        // The name column, then blanks to the amount column at the end of the line.
+        std::string line = state.open->lines.back();
+        EXPECT_EQ(platform::CharacterCount(line), static_cast<std::size_t>(kLineWidth)) << line;
+        EXPECT_EQ(line.substr(line.size() - 7), " 1.00 A");
+        line.erase(line.size() - 7);
+        return line.substr(0, line.find_last_not_of(' ') + 1);
+      }
+      case Route::PaymentName:
+        EXPECT_EQ(Do("SetPayTypeEU", {I(3), S(text), S("1.00")}), kOk);
+        return Field("GetPayTypes", "paytype3").text;
+      case Route::OperatorName:
+        EXPECT_EQ(Do("SetOperatorUserPass", {I(1), S(text), S("0000")}), kOk);
+        return State().operators[0].name;
+    }
+    return "";
+  }
+};
+
+TEST_P(TextWidthTest, CountsCharactersAndNeverSplitsOne) {
+  const std::string kept = Kept(GetParam().route, Romanian(GetParam().given));
+  EXPECT_EQ(kept, Romanian(GetParam().kept));
+  EXPECT_TRUE(platform::IsValidUtf8(kept)) << kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RomanianTexts, TextWidthTest,
+    ::testing::Values(
+        WidthCase{"Display19", Route::Display1, 19, 19}, WidthCase{"Display20", Route::Display1, 20, 20},
+        WidthCase{"Display21", Route::Display1, 21, 20}, WidthCase{"SecondDisplayLine21", Route::Display2, 21, 20},
+        WidthCase{"PrintText48", Route::PrintText, 48, 48}, WidthCase{"PrintText49", Route::PrintText, 49, 48},
+        WidthCase{"CashInText49", Route::CashInText, 49, 48}, WidthCase{"BuyerLine49", Route::BuyerLine, 49, 48},
+        WidthCase{"SaleName19", Route::SaleName, 19, 19},
+        // 48 less the amount column " 1.00 A" leaves 41 for the name.
+        WidthCase{"SaleName41", Route::SaleName, 41, 41}, WidthCase{"SaleName49", Route::SaleName, 49, 41},
+        WidthCase{"PaymentName20", Route::PaymentName, 20, 20}, WidthCase{"PaymentName21", Route::PaymentName, 21, 20},
+        WidthCase{"OperatorName21", Route::OperatorName, 21, 20}),
+    [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VirtualPrinterTest, JournalJsonOfARomanianReceiptIsValidAndGivesTheTextsBack) {
+  const std::string article = "Pâine de casă ´Țara Noastră´ cu semințe și ulei de floarea-soarelui";
+  const std::string payment = "Card Științe și Ţări";
+  ASSERT_EQ(Do("SetPayTypeEU", {I(1), S(payment), S("1.00")}), kOk);
+  ASSERT_EQ(Do("SetOperatorUserPass", {I(1), S("Ștefan Țăranu"), S("0000")}), kOk);
+  Open();
+  ASSERT_EQ(Do("SellFreeEx", {S(article + "`kg"), I(2), S("7.45"), S("1.250"), S("0.00"), I(0)}), kOk);
+  ASSERT_EQ(Do("PrintText", {S(Romanian(44) + "\"\\\tăî"), I(0)}), kOk);
+  ASSERT_EQ(Do("PaymentEx", {S("9.31"), I(1), I(0), I(0), I(0)}), kOk);
+  ASSERT_EQ(Do("Terminatebon", {I(1)}), kOk);
+
+  PrinterState state = State();
+  const Document& receipt = state.journal.back();
+  const std::optional<std::vector<std::string>> strings = testing_support::JsonStrings(JournalJson(state));
+  ASSERT_TRUE(strings.has_value()) << JournalJson(state);
+  auto holds = [&](const std::string& text) {
+    return std::find(strings->begin(), strings->end(), text) != strings->end();
+  };
+  EXPECT_TRUE(holds(article));
+  EXPECT_TRUE(holds(payment));
+  for (const std::string& line : receipt.lines) {
+    EXPECT_TRUE(holds(line)) << line;
+    EXPECT_LE(platform::CharacterCount(line), static_cast<std::size_t>(kLineWidth)) << line;
+  }
+  EXPECT_TRUE(holds("Ștefan Țăranu"));
+  EXPECT_TRUE(holds(TwoColumns(payment, "9.31")));
+
+  // A journal kept by an older printer may hold a letter cut in half: the JSON stays valid.
+  state.journal.back().lines.push_back("ab\xC8");
+  EXPECT_TRUE(testing_support::JsonStrings(JournalJson(state)).has_value());
 }
 
 }  // namespace
