@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "device/variant_conversion.h"
+#include "platform/utf8.h"
 
 namespace zorvane {
 
@@ -66,24 +67,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // "$hhhh" stands for the UTF-16 code unit hhhh; a "$" without four hex digits is itself.
 std::string Unescaped(std::string_view text) {
   auto escapeAt = [&](std::size_t i) -> int {
@@ -107,12 +90,12 @@ std::string Unescaped(std::string_view text) {
     if (code >= 0xD800 && code <= 0xDBFF) {
       const int low = escapeAt(i + 1);
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+        platform::AppendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
         i += 5;
         continue;
       }
     }
-    AppendUtf8(out, code >= 0xD800 && code <= 0xDFFF ? 0xFFFD : static_cast<std::uint32_t>(code));
+    platform::AppendUtf8(out, code >= 0xD800 && code <= 0xDFFF ? 0xFFFD : static_cast<std::uint32_t>(code));
   }
   return out;
 }

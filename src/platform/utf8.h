@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,7 @@ std::size_t CharacterCount(std::string_view utf8);
 std::string FirstCharacters(std::string_view utf8, std::size_t count);
 // Cut, or padded on the right with blanks, to exactly width characters.
 std::string PaddedOrCut(std::string_view utf8, std::size_t width);
+// Appends the UTF-8 bytes of a code point (below U+110000).
+void AppendUtf8(std::string& out, std::uint32_t codePoint);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // broken bytes become U+FFFD.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/utf8.h"
@@ -42,5 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, PlatformUtf8Test,
                                          Utf8Case{"Surrogate", "\xED\xA0\x80z", 2, "\xED\xA0\x80z", "\xED\xA0\x80z   ",
                                                   "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlatformUtf8, CodePointsOfEveryLength) {
+  std::string text;
+  for (std::uint32_t codePoint : {0x41u, 0x103u, 0x20ACu, 0x1F642u}) platform::AppendUtf8(text, codePoint);
+  EXPECT_EQ(text, "Aă€\xF0\x9F\x99\x82");
+}
 
 }  // namespace
