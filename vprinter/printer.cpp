@@ -138,7 +138,8 @@ int Printer::Sell(const std::string& name, int vat, int department, std::int64_t
   item.adjustment = percent ? RoundDiv(static_cast<long double>(price) * quantity * adjustment, 10000000) : adjustment;
   item.value = gross + item.adjustment;
   if (item.value < 0) return kNegativeAmount;
-  doc.lines.push_back(ScaledText(quantity, 3) + " " + (item.unit.empty() ? "BUC" : item.unit) + " x " + Money(price));
+  doc.lines.push_back(
+      Cut(ScaledText(quantity, 3) + " " + (item.unit.empty() ? "BUC" : item.unit) + " x " + Money(price)));
   doc.lines.push_back(TwoColumns(item.name, Money(gross) + " " + VatLetter(vat)));
   if (item.adjustment != 0) {
     std::string label = item.adjustment < 0 ? "REDUCERE" : "MAJORARE";

@@ -573,10 +573,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VirtualPrinterTest, JournalJsonOfARomanianReceiptIsValidAndGivesTheTextsBack) {
   const std::string article = "Pâine de casă ´Țara Noastră´ cu semințe și ulei de floarea-soarelui";
   const std::string payment = "Card Științe și Ţări";
+  const std::string unit = Romanian(49);  // longer than a line: the printed line is cut, the journal keeps it
   ASSERT_EQ(Do("SetPayTypeEU", {I(1), S(payment), S("1.00")}), kOk);
   ASSERT_EQ(Do("SetOperatorUserPass", {I(1), S("Ștefan Țăranu"), S("0000")}), kOk);
   Open();
-  ASSERT_EQ(Do("SellFreeEx", {S(article + "`kg"), I(2), S("7.45"), S("1.250"), S("0.00"), I(0)}), kOk);
+  ASSERT_EQ(Do("SellFreeEx", {S(article + "`" + unit), I(2), S("7.45"), S("1.250"), S("0.00"), I(0)}), kOk);
   ASSERT_EQ(Do("PrintText", {S(Romanian(44) + "\"\\\tăî"), I(0)}), kOk);
   ASSERT_EQ(Do("PaymentEx", {S("9.31"), I(1), I(0), I(0), I(0)}), kOk);
   ASSERT_EQ(Do("Terminatebon", {I(1)}), kOk);
@@ -590,6 +591,7 @@ TEST_F(VirtualPrinterTest, JournalJsonOfARomanianReceiptIsValidAndGivesTheTextsB
   };
   EXPECT_TRUE(holds(article));
   EXPECT_TRUE(holds(payment));
+  EXPECT_TRUE(holds(unit));
   for (const std::string& line : receipt.lines) {
     EXPECT_TRUE(holds(line)) << line;
     EXPECT_LE(platform::CharacterCount(line), static_cast<std::size_t>(kLineWidth)) << line;
