@@ -167,8 +167,10 @@ void RenameOperator(Server& server, const std::string& path, const CommandFields
 }
 
 // The command letter: the first character of field 1, upper-cased.
+// The command is the whole first field, one letter or sign: "DISPLAY" or "Xyz" is no
+// command at all.
 char CommandLetter(const std::string& line) {
-  if (line.empty() || line[0] == '|') return 0;
+  if (line.empty() || line[0] == '|' || (line.size() > 1 && line[1] != '|')) return 0;
   return Upper(line.substr(0, 1))[0];
 }
 

@@ -226,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                         {"taxgrp4", Variant::Str("0.00")},
                                                         {"taxgrp5", Variant::Str("0.00")}});
                     }},
-        CommandCase{"NothingForM", "M", {}}, CommandCase{"NothingForAnUnknownLetter", "Q|1", {}}),
+        CommandCase{"NothingForM", "M", {}}, CommandCase{"NothingForAnUnknownLetter", "Q|1", {}},
+        CommandCase{"NothingForALongerCommandStartingWithD", "DISPLAY|Bun venit", {}},
+        CommandCase{"NothingForALongerCommandStartingWithX", "Xyz", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpecialCommandTest, ZReportSetsTheCopyEntriesToTheReceiptNumber) {
