@@ -35,6 +35,8 @@ bool IsReleasedByWriter(const Path& path);
 
 bool RenameFile(const Path& from, const Path& to);  // fails when "to" exists (unless same file)
 // Renames over an existing "to" in one step: a reader sees the old file or the new one.
+// A read-only "to" is replaced too. On Windows it fails while another program holds
+// "to" open without delete sharing.
 bool RenameReplacing(const Path& from, const Path& to);
 bool CopyFileTo(const Path& from, const Path& to, bool overwrite);
 bool ForceDelete(const Path& path);    // a file, also when read-only

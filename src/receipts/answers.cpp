@@ -10,15 +10,44 @@
 namespace zorvane {
 namespace {
 
-// Writes beside the answer and renames into place, so a reader sees no file or the
-// whole one.
-void Publish(const std::string& answer, const std::string& bytes) {
+// A new answer is written whole under a staging name and then renamed over the old
+// one in a single step, so a reader sees the old answer or the new one, never a part.
+// The staging file lives in a hidden folder made inside the answer's own folder for
+// the write and removed after it: a mask the point-of-sale program lists its folder
+// with ("*.txt", "*.*", even "*") never reaches into a subfolder, and on the same
+// volume the last step stays a rename. The temporary folder would not do: an answer
+// folder on a share is another volume, where a move is a copy that a reader can catch
+// half-written.
+constexpr const char* kStagingFolder = ".zorvane";
+
+// On Windows a reader that holds the old answer open without delete sharing blocks
+// the rename until it lets go; elsewhere nothing does, and a failure is lasting.
+constexpr int kReplaceRetryMs = 25;
+constexpr int kReplaceBoundMs = 10000;
+
+void ReplaceAnswer(Server& server, const platform::Path& staged, const std::string& answer) {
+  const std::int64_t start = server.clock.MonotonicMs();
+  bool waited = false;
+  while (!platform::RenameReplacing(staged, platform::PathOf(answer))) {
+    if (server.clock.MonotonicMs() - start >= kReplaceBoundMs) {
+      server.log.WriteLog("Raspunsul " + answer + " nu a putut fi inlocuit in " +
+                          std::to_string(kReplaceBoundMs / 1000) + " s; ramane cel vechi");
+      return;
+    }
+    if (!waited) server.log.WriteLog("Astept sa pot inlocui raspunsul " + answer);
+    waited = true;
+    server.clock.SleepMs(kReplaceRetryMs);
+  }
+}
+
+void Publish(Server& server, const std::string& answer, const std::string& bytes) {
   const platform::Path target = platform::PathOf(answer);
-  const platform::Path temporary = platform::PathOf(answer + ".tmp");
-  platform::ForceDelete(temporary);
-  if (!platform::WriteWholeFile(temporary, bytes)) return;
-  platform::ForceDelete(target);
-  if (!platform::RenameFile(temporary, target)) platform::ForceDelete(temporary);
+  const platform::Path folder = target.parent_path() / platform::PathOf(kStagingFolder);
+  if (!platform::IsDirectory(folder) && platform::MakeDirectory(folder))
+    platform::SetFileAttributes(folder, platform::AttrHidden);
+  const platform::Path staged = folder / target.filename();
+  if (platform::WriteWholeFile(staged, bytes)) ReplaceAnswer(server, staged, answer);
+  platform::RemoveTree(folder);  // also what a killed run left behind
 }
 
 std::string ReceiptAnswerName(const Server& server, const std::string& inputPath) {
@@ -39,7 +68,7 @@ void WriteNativeAnswer(Server& server, bool ok, std::int64_t number, const std::
   const std::string text = "number=" + ZeroPadded(number, 5) + "\r\nfisc=" + zFolder +
                            "\r\nreceipt=" + ZeroPadded(counter, 7) + "\r\nfile=" + archivedPath +
                            "\r\nbon=" + (ok ? "OK" : "EROARE") + "\r\n";
-  Publish(server.InWorkingFolder(server.settings.SERVERRASPUNS), "[check]\r\n" + platform::Utf8ToAnsi(text));
+  Publish(server, server.InWorkingFolder(server.settings.SERVERRASPUNS), "[check]\r\n" + platform::Utf8ToAnsi(text));
 }
 
 void WriteReceiptAnswer(Server& server, bool failed, const std::string& inputPath, const std::string& zFolder,
@@ -48,7 +77,7 @@ void WriteReceiptAnswer(Server& server, bool failed, const std::string& inputPat
   std::string text = std::string(failed ? "ERR" : "OK") + "\r\nnumber=" + ZeroPadded(number, 5) +
                      "\r\nfisc=" + zFolder + "\r\nreceipt=" + ZeroPadded(counter, 7) + "\r\n";
   if (failed) text += "err=" + errorText + "\r\n";
-  Publish(ReceiptAnswerName(server, inputPath), text);
+  Publish(server, ReceiptAnswerName(server, inputPath), text);
 }
 
 void AnswerNativeFile(Server& server, bool ok, const std::string& inputPath, const ArchivedFile& archived,

@@ -1,6 +1,7 @@
 // The answers the point-of-sale program reads back after a native file, and the
-// trace file. Answers are published by a rename inside their own folder, so a reader
-// polling for them sees no file or the complete one. Nothing here reports failures.
+// trace file. Answers are published by a rename inside their own volume, so a reader
+// polling for them sees no file, the old one or the complete new one; a reader holding
+// the old one open delays the new one up to 10 s (logged). Nothing here reports failures.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/process.h"
 #include "support/device_fixture.h"
+#include "support/programs.h"
+#include "unit/acting_clock.h"
 
 namespace zorvane {
 namespace {
@@ -106,6 +109,111 @@ TEST_P(ReceiptAnswerOffTest, NothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Settings, ReceiptAnswerOffTest,
                          testing::Values(OffCase{"NoType", "  ", "raspuns"}, OffCase{"NoFolder", "txt", ""},
                                          OffCase{"MissingFolder", "txt", "lipsa"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The old answer still open in the point-of-sale program, a separate process that
+// reads it through its own file stream (on Windows without delete sharing).
+class ReaderHeldAnswerTest : public AnswersTest {
+ protected:
+  ReaderHeldAnswerTest() {
+    server.settings.RASPUNSFILETYPE = "txt";
+    server.settings.RASPUNSFOLDER = answers;
+    folder.Write(kAnswer, kOld);
+  }
+  ~ReaderHeldAnswerTest() override {
+    if (held_) Release();
+  }
+
+  void HoldOpen() {
+    platform::StartOptions options;
+    options.hidden = true;
+    held_ = true;
+    ASSERT_TRUE(platform::StartProgram(
+        testing_support::ProgramPath("hold_for_reading"),
+        testing_support::QuoteParameters({folder / kAnswer, folder / "read", folder / "release", "30000"}), options));
+    ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Read("read") == kOld; }, 20000))
+        << "the reader never read";
+  }
+  // Lets the reader go and waits until it has.
+  void Release() {
+    if (!folder.Exists("release")) folder.Write("release", "");
+    EXPECT_TRUE(testing_support::WaitFor(
+        [&] { return platform::IsReleasedByWriter(platform::PathOf(folder / kAnswer)); }, 20000));
+  }
+  std::string Log() const { return folder.Read("log.log"); }
+
+  const std::string kAnswer = "raspuns" + Sep() + "bon7.txt";
+  const std::string kOld = "OK\r\nnumber=00041\r\nfisc=Z0013\r\nreceipt=0001233\r\n";
+  const std::string kNew = "OK\r\nnumber=00042\r\nfisc=Z0013\r\nreceipt=0001234\r\n";
+  const std::string kWaitLine = "Astept sa pot inlocui raspunsul " + folder / kAnswer;
+  const std::string kGiveUpLine = "Raspunsul " + folder / kAnswer + " nu a putut fi inlocuit in 10 s; ramane cel vechi";
+
+ private:
+  bool held_ = false;
+};
+
+TEST_F(ReaderHeldAnswerTest, NewAnswerReplacesTheOldOnceTheReaderLetsGo) {
+  HoldOpen();
+  testing_support::ActingClock acting;
+  Server writing{acting, ui, folder.text()};
+  writing.settings = server.settings;
+  int sleeps = 0;
+  acting.onSleep = [&](std::int64_t elapsedMs) {
+    ++sleeps;
+    // Meanwhile the folder shows the old answer whole and nothing else the program's masks could take.
+    EXPECT_EQ(folder.Read(kAnswer), kOld);
+    for (const std::string& name : testing_support::NamesIn(answers))
+      EXPECT_TRUE(name == "bon7.txt" || platform::IsDirectory(platform::PathOf(answers + Sep() + name))) << name;
+    if (elapsedMs == 500) Release();
+  };
+
+  WriteReceiptAnswer(writing, false, folder / "bon7.inp", "Z0013", 1234, 42, "");
+
+  EXPECT_EQ(folder.Read(kAnswer), kNew);
+  EXPECT_THAT(testing_support::NamesIn(answers), testing::ElementsAre("bon7.txt"));
+  EXPECT_THAT(Log(), testing::Not(testing::HasSubstr(kGiveUpLine)));
+  if (testing_support::OnWindows()) {  // the reader holds up the rename until it lets go
+    EXPECT_EQ(acting.SleptMs(), 500);
+    EXPECT_EQ(sleeps, 20);  // every 25 ms
+    EXPECT_THAT(Log(), testing::HasSubstr(kWaitLine));
+    EXPECT_EQ(Log().find(kWaitLine), Log().rfind(kWaitLine)) << "logged once";
+  } else {  // a rename does not wait for readers here
+    EXPECT_EQ(acting.SleptMs(), 0);
+    EXPECT_THAT(Log(), testing::Not(testing::HasSubstr(kWaitLine)));
+  }
+}
+
+struct BlockedCase {
+  const char* name;
+  bool reader;  // else a folder stands at the answer's name
+};
+
+class BlockedAnswerTest : public ReaderHeldAnswerTest, public testing::WithParamInterface<BlockedCase> {};
+
+TEST_P(BlockedAnswerTest, GivenTenSecondsThenLoggedAndTheOldStays) {
+  if (GetParam().reader) {
+    if (!testing_support::OnWindows()) GTEST_SKIP() << "readers never hold up a rename here";
+    HoldOpen();
+  } else {
+    platform::ForceDelete(platform::PathOf(folder / kAnswer));
+    platform::MakeDirectory(platform::PathOf(folder / kAnswer));
+  }
+
+  WriteReceiptAnswer(server, false, folder / "bon7.inp", "Z0013", 1234, 42, "");
+
+  EXPECT_EQ(clock.SleptMs(), 10000);
+  if (GetParam().reader) {
+    EXPECT_EQ(folder.Read(kAnswer), kOld);
+  }
+  EXPECT_THAT(testing_support::NamesIn(answers), testing::ElementsAre("bon7.txt")) << "the new one was cleared away";
+  EXPECT_THAT(Log(), testing::HasSubstr(kWaitLine));
+  EXPECT_THAT(Log(), testing::HasSubstr(kGiveUpLine));
+  EXPECT_EQ(Log().find(kGiveUpLine), Log().rfind(kGiveUpLine)) << "logged once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockedAnswerTest,
+                         testing::Values(BlockedCase{"ReaderThatNeverLetsGo", true},
+                                         BlockedCase{"FolderInTheWay", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnswersTest, ZReportAnswerIsNamedRaportfiscalz) {

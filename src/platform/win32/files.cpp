@@ -88,7 +88,16 @@ bool IsReleasedByWriter(const Path& path) {
 bool RenameFile(const Path& from, const Path& to) { return MoveFileW(from.c_str(), to.c_str()) != 0; }
 
 bool RenameReplacing(const Path& from, const Path& to) {
-  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (MoveFileExW(from.c_str(), to.c_str(), kFlags)) return true;
+  // A read-only target refuses to be replaced, as it would refuse a delete; a target
+  // held open by a reader keeps failing until the reader lets go.
+  const DWORD attributes = GetFileAttributesW(to.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  SetFileAttributesW(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  return MoveFileExW(from.c_str(), to.c_str(), kFlags) != 0;
 }
 
 bool CopyFileTo(const Path& from, const Path& to, bool overwrite) {
