@@ -35,6 +35,13 @@ std::int64_t Arguments::Scaled(std::size_t i, int decimals) const {
   throw ArgumentError{};
 }
 
+std::int64_t Arguments::Amount(std::size_t i) const {
+  constexpr std::int64_t kMaxCents = 999999999999;
+  const std::int64_t cents = Scaled(i, 2);
+  if (cents > kMaxCents || cents < -kMaxCents) throw ArgumentError{};
+  return cents;
+}
+
 std::int64_t Arguments::Int(std::size_t i) const {
   const platform::Variant& v = At(i);
   if (IsInteger(v.type)) return v.integer;

@@ -23,6 +23,9 @@ class Arguments {
   std::int64_t IntOr(std::size_t i, std::int64_t fallback) const { return Has(i) ? Int(i) : fallback; }
   // A decimal number as a whole count of 10^-decimals (Scaled(i, 2) gives cents).
   std::int64_t Scaled(std::size_t i, int decimals) const;
+  // An amount in cents; beyond 9 999 999 999.99 either way it is no amount the printer
+  // takes (ten digits before the point), like an unreadable one.
+  std::int64_t Amount(std::size_t i) const;
   double Real(std::size_t i) const;
   std::string Text(std::size_t i) const;
   std::string TextOr(std::size_t i, const std::string& fallback) const { return Has(i) ? Text(i) : fallback; }

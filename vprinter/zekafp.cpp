@@ -135,27 +135,27 @@ const std::map<std::string, Member>& Members() {
        {true,
         [](Call& c) -> int {
           const Arguments& a = c.args;
-          return c.printer->Sell(a.Text(0), static_cast<int>(a.Int(1)), 0, a.Scaled(2, 2), a.Scaled(3, 3),
-                                 a.Has(4) ? a.Scaled(4, 2) : 0, a.IntOr(5, 1) == 0);
+          return c.printer->Sell(a.Text(0), static_cast<int>(a.Int(1)), 0, a.Amount(2), a.Scaled(3, 3),
+                                 a.Has(4) ? a.Amount(4) : 0, a.IntOr(5, 1) == 0);
         }}},
       {"selldepartmentex2",
        {true,
         [](Call& c) -> int {
           const Arguments& a = c.args;
-          return c.printer->Sell(a.Text(0), static_cast<int>(a.Int(6)), static_cast<int>(a.Int(1)), a.Scaled(2, 2),
-                                 a.Scaled(3, 3), a.Has(4) ? a.Scaled(4, 2) : 0, a.IntOr(5, 1) == 0);
+          return c.printer->Sell(a.Text(0), static_cast<int>(a.Int(6)), static_cast<int>(a.Int(1)), a.Amount(2),
+                                 a.Scaled(3, 3), a.Has(4) ? a.Amount(4) : 0, a.IntOr(5, 1) == 0);
         }}},
       {"storno",
        {true,
         [](Call& c) -> int {
           const Arguments& a = c.args;
-          return c.printer->Void(a.Text(0), static_cast<int>(a.Int(1)), 0, a.Scaled(2, 2), a.Scaled(3, 3));
+          return c.printer->Void(a.Text(0), static_cast<int>(a.Int(1)), 0, a.Amount(2), a.Scaled(3, 3));
         }}},
       {"stornodepartmentex3",
        {true,
         [](Call& c) -> int {
           const Arguments& a = c.args;
-          return c.printer->Void(a.Text(0), static_cast<int>(a.Int(4)), static_cast<int>(a.Int(1)), a.Scaled(2, 2),
+          return c.printer->Void(a.Text(0), static_cast<int>(a.Int(4)), static_cast<int>(a.Int(1)), a.Amount(2),
                                  a.Scaled(3, 3));
         }}},
       {"calcintermediatesum2",
@@ -167,7 +167,7 @@ const std::map<std::string, Member>& Members() {
             return Returns(c, Real(c.state->open->Due(), 2));
           }
           std::int64_t subtotal = 0;
-          int code = c.printer->AdjustSubtotal(a.Int(2) != 0, a.Scaled(3, 2), subtotal);
+          int code = c.printer->AdjustSubtotal(a.Int(2) != 0, a.Amount(3), subtotal);
           c.result = code == kOk ? Real(subtotal, 2) : Variant::Real(-1.0);
           return code;
         }}},
@@ -175,7 +175,7 @@ const std::map<std::string, Member>& Members() {
        {true,
         [](Call& c) -> int {
           const Arguments& a = c.args;
-          return c.printer->Pay(static_cast<int>(a.Int(1)), a.Scaled(0, 2), a.IntOr(4, 0) != 0);
+          return c.printer->Pay(static_cast<int>(a.Int(1)), a.Amount(0), a.IntOr(4, 0) != 0);
         }}},
       {"terminatebon",
        {true, [](Call& c) -> int { return c.args.IntOr(0, 0) == 0 ? c.printer->Annul() : c.printer->Close(); }}},
@@ -183,7 +183,7 @@ const std::map<std::string, Member>& Members() {
        {true,
         [](Call& c) -> int {
           const Arguments& a = c.args;
-          return c.printer->OfficialSum(static_cast<int>(a.Int(0)), a.Text(1), a.Scaled(3, 2), a.TextOr(4, ""));
+          return c.printer->OfficialSum(static_cast<int>(a.Int(0)), a.Text(1), a.Amount(3), a.TextOr(4, ""));
         }}},
       {"printtext", {true, [](Call& c) -> int { return c.printer->PrintText(c.args.Text(0)); }}},
       {"printbarcode",

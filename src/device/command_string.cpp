@@ -278,4 +278,18 @@ bool ParseCommandString(std::string_view command, ParsedCommand& parsed, std::st
   return Parser(std::move(tokens), error).Parse(parsed);
 }
 
+std::string QuotedText(std::string_view text) {
+  std::string quoted(1, '\'');
+  for (char c : text) {
+    if (c == '$')
+      quoted += "$0024";
+    else if (c == '\'')
+      quoted += "$0027";
+    else
+      quoted += c;
+  }
+  quoted += '\'';
+  return quoted;
+}
+
 }  // namespace zorvane

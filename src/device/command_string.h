@@ -23,4 +23,10 @@ struct ParsedCommand {
 // False when the text is no valid command string; error then says why.
 bool ParseCommandString(std::string_view command, ParsedCommand& parsed, std::string& error);
 
+// A text as a quoted argument of a command string, the way every device operation
+// writes one: between single quotes, each "$" as its escape "$0024" (so a text such as
+// "REDUCERE $2500" is not read as an escape) and each "'" as "$0027" (so it does not
+// end the text). The parser decodes both: the printer gets the text as given.
+std::string QuotedText(std::string_view text);
+
 }  // namespace zorvane

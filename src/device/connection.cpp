@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "device/command_string.h"
 #include "device/receipt_operations.h"
 #include "device/status.h"
 #include "server/configuration.h"
@@ -115,13 +116,13 @@ void Probe(Server& server) {
 void SendCommandDirect(Server& server, const std::string& raw) {
   if (!server.device.object) return;
   SetupDevice(server, 1, 1);
-  ReadInteger(server.device.object, "SendCommandDirect('" + raw + "')");
+  ReadInteger(server.device.object, "SendCommandDirect(" + QuotedText(raw) + ")");
 }
 
 std::string SendCommandDirectText(Server& server, const std::string& raw) {
   if (!server.device.object) return "";
   SetupDevice(server, 1, 1);
-  return ReadText(server.device.object, "SendCommandDirect('" + raw + "')");
+  return ReadText(server.device.object, "SendCommandDirect(" + QuotedText(raw) + ")");
 }
 
 int ReceiptCounter(Server& server) {

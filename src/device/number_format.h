@@ -9,14 +9,26 @@
 
 namespace zorvane {
 
+// The largest amount a printer takes, either way: ten digits before the point. An
+// amount beyond it is refused before anything is sent (the virtual printer refuses
+// the same amounts).
+inline constexpr long long kMaxAmountCents = 999999999999;
+// The result of an operation refused that way: negative, so it never reads as one of
+// the printer's own error codes.
+inline constexpr int kAmountRefused = -1;
+
 // Half away from zero: 0.005 gives 0.01, -0.005 gives -0.01. Amounts come from
 // decimal texts, so a product such as 1.005 (stored a hair below) still counts as
-// the half it was written as.
+// the half it was written as. A value too large to hold cents is returned as it is.
 double RoundCents(double value);
-// The amount in whole cents, rounded as RoundCents.
+// The amount in whole cents, rounded as RoundCents; beyond the 64-bit range the end of
+// that range with the value's sign, never a wrapped number; 0 for NaN.
 long long Cents(double value);
+// True when the amount, rounded to cents, is a number within kMaxAmountCents.
+bool AmountFits(double value);
 
-// The value with exactly that many decimals and "." as separator: 2.5 with 2 gives "2.50".
+// The value with exactly that many decimals and "." as separator: 2.5 with 2 gives
+// "2.50"; a huge value keeps its sign and all its digits.
 std::string FormatDecimal(double value, int decimals);
 
 // True when the user's number format writes decimals with "," (formatting 0 with two

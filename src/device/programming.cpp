@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "device/automation_date.h"
+#include "device/command_string.h"
 #include "device/number_format.h"
 #include "device/receipt_operations.h"
 #include "device/reports.h"
@@ -111,8 +112,8 @@ std::string GetPayTypes(Server& server, int quiet) {
 int SetPayTypeEU(Server& server, int index, const std::string& name, double rate) {
   if (!server.device.object || name.empty() || index == 2) return 0;
   if (rate == 0) rate = 1;
-  CallMethod(server.device.object,
-             "SetPayTypeEU('" + std::to_string(index) + "','" + name + "','" + FormatDecimal(rate, 2) + "')");
+  CallMethod(server.device.object, "SetPayTypeEU(" + QuotedText(std::to_string(index)) + "," + QuotedText(name) + "," +
+                                       QuotedText(FormatDecimal(rate, 2)) + ")");
   return 0;
 }
 
@@ -120,10 +121,8 @@ int ChangeOperatorName(Server& server, const std::string& name) {
   if (!server.device.object || ReplaceAll(name, " ", "").empty()) return 0;
   const std::string password = GetOperatorUserPass(server, 1);
   ReportOperator(server, 1, 0);
-  // The name goes as given; an apostrophe would end the quoted text, so it travels as
-  // its escape and the printer still receives the apostrophe.
-  CallMethod(server.device.object,
-             "SetOperatorUserPass(1,'" + ReplaceAll(name, "'", "$0027") + "','" + password + "')");
+  // The name goes as given, apostrophes too (QuotedText sends them as escapes).
+  CallMethod(server.device.object, "SetOperatorUserPass(1," + QuotedText(name) + "," + QuotedText(password) + ")");
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "device/receipt_operations.h"
 
+#include "device/command_string.h"
 #include "device/connection.h"
 #include "device/number_format.h"
 #include "platform/utf8.h"
@@ -20,6 +21,18 @@ std::string WithoutQuotes(const std::string& text) { return ReplaceAll(text, "'"
 
 std::string Integer(std::int64_t value) { return std::to_string(value); }
 
+// An amount beyond what a printer takes is refused here, with a log line, rather than
+// sent: the printer would refuse it without saying which, or misread it.
+bool AmountsFit(Server& server, std::string_view member, std::initializer_list<double> amounts) {
+  for (double amount : amounts) {
+    if (AmountFits(amount)) continue;
+    server.log.WriteLog(std::string(member) + ": suma " + FormatDecimal(amount, 2) +
+                        " depaseste ce poate primi aparatul fiscal; comanda nu se trimite");
+    return false;
+  }
+  return true;
+}
+
 // The operator's password, exactly 4 characters, for the raw commands and special documents.
 std::string Password4(Server& server, int op) { return PaddedOrCut(GetOperatorUserPass(server, op), 4); }
 
@@ -28,6 +41,7 @@ int Sell(Server& server, const std::string& member, const std::string& name, int
   if (kind == 0 && adjustment == -100) adjustment = -99.99;  // the printer refuses a 100 % discount
   const std::string prepared = PrepareArticleName(name, server.settings.LINEWIDTH);
   const double value = price * quantity;
+  if (!AmountsFit(server, member, {price, value, adjustment})) return kAmountRefused;
   const double adjustmentAmount = kind == 0 ? RoundCents(value * adjustment / 100) : adjustment;
   if (!IsPositiveAmount(value - adjustmentAmount)) return 0;
 
@@ -38,9 +52,10 @@ int Sell(Server& server, const std::string& member, const std::string& name, int
                               DecimalArgument(adjustment, 2, quoted) + "," + Integer(kind);
   SetupDevice(server, 2, 500);
   if (department.empty())
-    CallMethod(device.object, member + "('" + prepared + "'," + Integer(vat) + "," + amounts + ")");
+    CallMethod(device.object, member + "(" + QuotedText(prepared) + "," + Integer(vat) + "," + amounts + ")");
   else
-    CallMethod(device.object, member + "('" + prepared + "'," + department + "," + amounts + "," + Integer(vat) + ")");
+    CallMethod(device.object,
+               member + "(" + QuotedText(prepared) + "," + department + "," + amounts + "," + Integer(vat) + ")");
   return ErrorCode(server);
 }
 
@@ -75,10 +90,11 @@ int SellDepartmentEx2(Server& server, const std::string& name, int vat, double p
 int Storno(Server& server, const std::string& name, int vat, double price, double quantity) {
   if (!server.device.object) return 0;
   const std::string prepared = PrepareArticleName(name, server.settings.LINEWIDTH);
+  if (!AmountsFit(server, "Storno", {price, price * quantity})) return kAmountRefused;
   const double voided = RoundCents(price * quantity);
   if (!IsPositiveAmount(server.device.runningTotal - voided)) return 0;
   const bool quoted = DecimalCommaFormat(server);
-  CallMethod(server.device.object, "Storno('" + prepared + "'," + Integer(vat) + "," +
+  CallMethod(server.device.object, "Storno(" + QuotedText(prepared) + "," + Integer(vat) + "," +
                                        DecimalArgument(price, 2, quoted) + "," + DecimalArgument(quantity, 3, quoted) +
                                        ")");
   server.device.runningTotal -= voided;
@@ -90,9 +106,10 @@ int StornoDepartmentEx3(Server& server, const std::string& name, int department,
   if (!server.device.object) return 0;
   const double negated = -price;
   const std::string prepared = PrepareArticleName(name, server.settings.LINEWIDTH);
+  if (!AmountsFit(server, "StornoDepartmentEx3", {negated, negated * quantity})) return kAmountRefused;
   if (!IsPositiveAmount(server.device.runningTotal - negated * quantity)) return 0;
   const bool quoted = DecimalCommaFormat(server);
-  CallMethod(server.device.object, "StornoDepartmentEx3('" + prepared + "'," + Integer(department) + "," +
+  CallMethod(server.device.object, "StornoDepartmentEx3(" + QuotedText(prepared) + "," + Integer(department) + "," +
                                        DecimalArgument(negated, 2, quoted) + "," +
                                        DecimalArgument(quantity, 3, quoted) + "," + Integer(vat) + ")");
   server.device.runningTotal += RoundCents(negated * quantity);
@@ -104,6 +121,7 @@ double CalcIntermediateSum2Adjust(Server& server, int kind, double value, int n)
   Device& device = server.device;
   double adjustment = value;
   double sent = value;
+  if (!AmountsFit(server, "CalcIntermediateSum2", {value})) return -1.0;
   if (kind != 0) {
     // The percentage of the total is kept to four decimals, as the printer computes it.
     adjustment = RoundCents(device.runningTotal * value) / 100;
@@ -125,6 +143,7 @@ double CalcIntermediateSum2Read(Server& server, int kind, double value, int n) {
 
 int PaymentEx(Server& server, double amount, int paymentType) {
   if (!server.device.object) return 0;
+  if (!AmountsFit(server, "PaymentEx", {amount})) return kAmountRefused;
   amount = RoundCents(amount);
   const long long amountCents = Cents(amount);
   // The printer's amount due, e.g. "0010.47": leading zeros and the point go, cents stay.
@@ -191,17 +210,18 @@ int OpenSpecialFiscDocument(Server& server, int op, const std::string& t1, const
                             const std::string& t4, const std::string& t5, const std::string& t6, const std::string& t7,
                             int number) {
   if (!server.device.object) return 0;
-  const std::string command = "OpenSpecialFiscDocument(" + Integer(op) + ",'" + Password4(server, op) + "','" +
-                              PaddedOrCut(t1, 15) + "','" + PaddedOrCut(t2, 30) + "','" + PaddedOrCut(t4, 20) + "','" +
-                              PaddedOrCut(t5, 20) + "','" + PaddedOrCut(t6, 20) + "','" + t7 + "','" +
-                              PaddedOrCut(t3, 30) + "'," + Integer(number) + ")";
+  const std::string command = "OpenSpecialFiscDocument(" + Integer(op) + "," + QuotedText(Password4(server, op)) + "," +
+                              QuotedText(PaddedOrCut(t1, 15)) + "," + QuotedText(PaddedOrCut(t2, 30)) + "," +
+                              QuotedText(PaddedOrCut(t4, 20)) + "," + QuotedText(PaddedOrCut(t5, 20)) + "," +
+                              QuotedText(PaddedOrCut(t6, 20)) + "," + QuotedText(t7) + "," +
+                              QuotedText(PaddedOrCut(t3, 30)) + "," + Integer(number) + ")";
   CallMethod(server.device.object, command);
   return ErrorCode(server);
 }
 
 int PrintText(Server& server, const std::string& text, int n) {
   if (server.device.object)
-    CallMethod(server.device.object, "PrintText('" + WithoutQuotes(text) + "'," + Integer(n) + ")");
+    CallMethod(server.device.object, "PrintText(" + QuotedText(WithoutQuotes(text)) + "," + Integer(n) + ")");
   return 0;
 }
 
@@ -213,24 +233,25 @@ int PrintBarcode(Server& server, const std::string& data, int type, bool printTe
   }
   std::string sent = type == 72 ? std::string(1, 'g') : std::string();
   sent += type == 72 ? Upper(data) : data;
-  CallMethod(server.device.object, "PrintBarcode('" + sent + "'," + Integer(type) + ")");
+  CallMethod(server.device.object, "PrintBarcode(" + QuotedText(sent) + "," + Integer(type) + ")");
   if (printText) PrintText(server, type == 72 ? sent.substr(1) : sent, 0);
   return 0;
 }
 
 int OfficialSumsEx(Server& server, int op, int kind, double amount, const std::string& text) {
   if (!server.device.object) return 0;
+  if (!AmountsFit(server, "OfficialSumsEx", {amount})) return kAmountRefused;
   const std::string password = GetOperatorUserPass(server, op);
-  CallMethod(server.device.object, "OfficialSumsEx(" + Integer(op) + ",'" + password + "'," + Integer(kind) + "," +
-                                       DecimalArgument(amount, 2, DecimalCommaFormat(server)) + ",'" +
-                                       WithoutQuotes(text) + "')");
+  CallMethod(server.device.object, "OfficialSumsEx(" + Integer(op) + "," + QuotedText(password) + "," + Integer(kind) +
+                                       "," + DecimalArgument(amount, 2, DecimalCommaFormat(server)) + "," +
+                                       QuotedText(WithoutQuotes(text)) + ")");
   return 0;
 }
 
 int DisplayLine(Server& server, const std::string& text, int line) {
   if (!server.device.object || (line != 1 && line != 2)) return 0;
   CallMethod(server.device.object,
-             "DisplayLine" + Integer(line) + "('" + FirstCharacters(WithoutQuotes(text), 20) + "')");
+             "DisplayLine" + Integer(line) + "(" + QuotedText(FirstCharacters(WithoutQuotes(text), 20)) + ")");
   return 0;
 }
 

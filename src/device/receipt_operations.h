@@ -11,6 +11,9 @@
 
 namespace zorvane {
 
+// Amounts beyond what a printer takes (AmountFits) are never sent: the operation logs
+// them and returns kAmountRefused (CalcIntermediateSum2Adjust: -1.0).
+
 // Adjustment kind 0 = percent, other = amount. Results: errorCode, or 0 when skipped.
 int SellFreeEx(Server& server, const std::string& name, int vat, double price, double quantity, double adjustment,
                int kind);
@@ -20,7 +23,7 @@ int Storno(Server& server, const std::string& name, int vat, double price, doubl
 int StornoDepartmentEx3(Server& server, const std::string& name, int department, double price, double quantity,
                         int vat);
 // Subtotal adjustment, kind 0 = amount, other = percent: the real the printer returns,
-// -1.0 when it would make the receipt negative.
+// -1.0 when it would make the receipt negative or the value is refused.
 double CalcIntermediateSum2Adjust(Server& server, int kind, double value, int n);
 // The subtotal as the printer counts it.
 double CalcIntermediateSum2Read(Server& server, int kind, double value, int n);
@@ -40,6 +43,7 @@ int OpenSpecialFiscDocument(Server& server, int op, const std::string& t1, const
 int PrintText(Server& server, const std::string& text, int n);
 // Types 200..206 are QR codes; 72 is a code 128 of the upper-cased data.
 int PrintBarcode(Server& server, const std::string& data, int type, bool printText);
+// 0 once sent (read errorCode for the printer's answer), kAmountRefused when not sent.
 int OfficialSumsEx(Server& server, int op, int kind, double amount, const std::string& text);
 // Line 1 or 2 of the customer display; other line numbers send nothing.
 int DisplayLine(Server& server, const std::string& text, int line);

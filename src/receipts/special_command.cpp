@@ -72,10 +72,11 @@ ReportRange RangeOf(const CommandFields& fields) {
   return range;
 }
 
-// Cash in (sign 1) or cash out (sign -1); the printer's answer is the file's result.
+// Cash in (sign 1) or cash out (sign -1); the printer's answer is the file's result,
+// or the refusal of an amount no printer takes (then nothing was sent).
 int CashInOut(Server& server, const std::string& path, const CommandFields& fields, int sign) {
-  OfficialSumsEx(server, 1, 0, sign * fields.Amount(2), fields.Text(3));
-  const int result = ErrorCode(server);
+  const int refused = OfficialSumsEx(server, 1, 0, sign * fields.Amount(2), fields.Text(3));
+  const int result = refused != 0 ? refused : ErrorCode(server);
   const std::string label = sign > 0 ? " - SumeIntroduse:" : " - SumeScoase:-";
   server.log.WriteLog("Bon: " + path + label + fields.Trimmed(2) + " " + fields.Text(3));
   return result;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -45,6 +47,44 @@ INSTANTIATE_TEST_SUITE_P(Amounts, RoundCentsTest,
                          testing::Values(RoundCase{0.005, 0.01}, RoundCase{-0.005, -0.01}, RoundCase{0.004, 0},
                                          RoundCase{-19.998, -20.00}, RoundCase{3.33 * 3, 9.99}, RoundCase{1.005, 1.01},
                                          RoundCase{10.5525, 10.55}));
+
+// Amounts at and beyond what a printer takes: never wrapped, never a wrong sign, and
+// only those up to 9 999 999 999.99 fit.
+struct LimitCase {
+  double value;
+  double rounded;
+  long long cents;
+  std::string text;
+  bool fits;
+  friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.text; }
+};
+
+class AmountLimitTest : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(AmountLimitTest, RoundedCentsTextAndFit) {
+  const LimitCase& c = GetParam();
+  EXPECT_DOUBLE_EQ(RoundCents(c.value), c.rounded);
+  EXPECT_EQ(Cents(c.value), c.cents);
+  EXPECT_EQ(FormatDecimal(c.value, 2), c.text);
+  EXPECT_EQ(AmountFits(c.value), c.fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, AmountLimitTest,
+    testing::Values(LimitCase{1e17, 1e17, LLONG_MAX, "100000000000000000.00", false},
+                    LimitCase{-1e17, -1e17, -LLONG_MAX, "-100000000000000000.00", false},
+                    LimitCase{99999999999, 99999999999, 9999999999900, "99999999999.00", false},
+                    LimitCase{-10000000000, -10000000000, -1000000000000, "-10000000000.00", false},
+                    LimitCase{9999999999.99, 9999999999.99, 999999999999, "9999999999.99", true},
+                    LimitCase{-9999999999.99, -9999999999.99, -999999999999, "-9999999999.99", true},
+                    LimitCase{0.005, 0.01, 1, "0.01", true}, LimitCase{-0.005, -0.01, -1, "-0.01", true}));
+
+TEST(AmountFitsTest, NoNumberNeverFits) {
+  EXPECT_FALSE(AmountFits(std::numeric_limits<double>::infinity()));
+  EXPECT_FALSE(AmountFits(-std::numeric_limits<double>::infinity()));
+  EXPECT_FALSE(AmountFits(std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_EQ(Cents(std::numeric_limits<double>::quiet_NaN()), 0);
+}
 
 TEST(DecimalArgumentTest, QuotedOnlyForADecimalCommaFormat) {
   testing_support::TestFolder folder;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -11,10 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "device/number_format.h"
 #include "platform/serial_port.h"
 #include "receipts/command_files.h"
 #include "support/answering_port.h"
 #include "support/device_fixture.h"
+#include "vprinter/state_file.h"
+#include "vprinter/zekafp.h"
 
 namespace zorvane {
 namespace {
@@ -322,6 +326,61 @@ INSTANTIATE_TEST_SUITE_P(
         JournalTextCase{"NoExtensionGoesBesideTheZTexts", "E|0|<folder>copie", "|J0;N;000057;000057;",
                         "RapoarteTXT/Receipt00057.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Cash in on the virtual printer with amounts at and beyond what a printer takes: those
+// beyond are answered with the refusal and a log line and never sent.
+struct CashAmountCase {
+  const char* name;
+  std::string amount;
+  int result;
+  const char* kind;  // the journal document made; "" when nothing was sent
+  std::int64_t cents;
+};
+
+class CashAmountTest : public SpecialCommandTest, public testing::WithParamInterface<CashAmountCase> {
+ protected:
+  CashAmountTest() {
+    server.device.object = vprinter::CreateZekaFP(folder / "vprinter");
+    EXPECT_EQ(RunSpecialCommand(server, kPath, "+|10|fond"), 0);  // the drawer holds 10.00
+  }
+  std::vector<vprinter::Document> Journal() const {
+    vprinter::PrinterState state;
+    EXPECT_TRUE(vprinter::LoadState(folder / "vprinter", state));
+    return state.journal;
+  }
+};
+
+TEST_P(CashAmountTest, RefusedBeyondTheLimitSentWithinIt) {
+  const CashAmountCase& c = GetParam();
+  const std::size_t before = Journal().size();
+
+  EXPECT_EQ(RunSpecialCommand(server, kPath, "+|" + c.amount + "|schimb"), c.result);
+
+  const std::vector<vprinter::Document> journal = Journal();
+  const std::vector<std::string> logged = LogTexts();
+  const bool refused = *c.kind == 0;
+  EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                          [](const std::string& line) { return line.find("depaseste") != std::string::npos; }),
+            refused ? 1 : 0);
+  EXPECT_EQ(logged.back(), "Bon: " + kPath + " - SumeIntroduse:" + c.amount + " schimb");
+  if (refused) {
+    EXPECT_EQ(journal.size(), before);
+    return;
+  }
+  ASSERT_EQ(journal.size(), before + 1);
+  EXPECT_EQ(journal.back().kind, c.kind);
+  ASSERT_EQ(journal.back().payments.size(), 1u);
+  EXPECT_EQ(journal.back().payments[0].amount, c.cents);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, CashAmountTest,
+                         testing::Values(CashAmountCase{"Huge", "100000000000000000", kAmountRefused, "", 0},
+                                         CashAmountCase{"HugeNegative", "-100000000000000000", kAmountRefused, "", 0},
+                                         CashAmountCase{"ElevenDigits", "99999999999", kAmountRefused, "", 0},
+                                         CashAmountCase{"Largest", "9999999999.99", 0, "cash-in", 999999999999},
+                                         CashAmountCase{"HalfCent", "0.005", 0, "cash-in", 1},
+                                         CashAmountCase{"NegativeHalfCent", "-0.005", 0, "cash-out", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvane
