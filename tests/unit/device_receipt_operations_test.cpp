@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "device/number_format.h"
 #include "support/device_fixture.h"
 
 namespace zorvane {
@@ -184,7 +185,23 @@ INSTANTIATE_TEST_SUITE_P(
                       0, {"DisplayLine1('Total de plata: 12.5')", "DisplayLine2('O zi buna')", "DisplayClear"}, 0},
         OperationCase{"LineFeedsAndDrawer",
                       [](Server& s) { return LineFeed(s, 2) + LineFeed(s, 0) + OpenTillEx(s, 1); }, 0,
-                      {"LineFeed", "LineFeed", "OpenTillEx(1)"}, 0}),
+                      {"LineFeed", "LineFeed", "OpenTillEx(1)"}, 0},
+        // Amounts beyond 9 999 999 999.99 are refused before anything is sent.
+        OperationCase{"SaleOfAHugePriceIsRefused", Sell("Apa", 1, 1e17, 1, 0, 0), 4.00, {}, 4.00, kAmountRefused},
+        OperationCase{"SaleOfAHugeValueIsRefused", Sell("Apa", 1, 9999999999.99, 2, 0, 1), 4.00, {}, 4.00,
+                      kAmountRefused},
+        OperationCase{"StornoOfAHugePriceIsRefused", [](Server& s) { return Storno(s, "Apa", 1, 1e17, 1); }, 10.00,
+                      {}, 10.00, kAmountRefused},
+        OperationCase{"DepartmentStornoOfAHugePriceIsRefused",
+                      [](Server& s) { return StornoDepartmentEx3(s, "Apa", 3, -1e17, 1, 1); }, 10.00, {}, 10.00,
+                      kAmountRefused},
+        OperationCase{"HugeSubtotalAdjustmentIsRefused",
+                      [](Server& s) { return CalcIntermediateSum2Adjust(s, 0, 99999999999, 0); }, 5.00, {}, 5.00,
+                      -1.0},
+        OperationCase{"HugePaymentIsRefused", [](Server& s) { return PaymentEx(s, -1e17, 1); }, 7.00, {}, 7.00,
+                      kAmountRefused},
+        OperationCase{"HugeCashOutIsRefused", [](Server& s) { return OfficialSumsEx(s, 1, 0, -1e17, ""); }, 0, {}, 0,
+                      kAmountRefused}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ReceiptReadTest : public testing_support::DeviceFixture {};
