@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "device/refusals.h"
 #include "server/server.h"
 
 namespace zorvane {
@@ -13,9 +14,7 @@ namespace zorvane {
 // amount beyond it is refused before anything is sent (the virtual printer refuses
 // the same amounts).
 inline constexpr long long kMaxAmountCents = 999999999999;
-// The result of an operation refused that way: negative, so it never reads as one of
-// the printer's own error codes.
-inline constexpr int kAmountRefused = -1;
+// An operation refused that way returns kAmountRefused (device/refusals.h).
 
 // Half away from zero: 0.005 gives 0.01, -0.005 gives -0.01. Amounts come from
 // decimal texts, so a product such as 1.005 (stored a hair below) still counts as

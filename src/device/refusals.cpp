@@ -30,8 +30,8 @@ std::string RefusalText(Server& server, int code) {
       return "Storno mai mare decat suma de plata";
     case kNothingSold:
       return "Bonul nu contine nicio vanzare";
-    case kReceiptNotClosed:
-      return "Bonul nu a fost inchis de imprimanta";
+    case kAmountRefused:
+      return "Suma in afara limitelor imprimantei";
     default:
       break;
   }

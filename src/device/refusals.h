@@ -16,7 +16,7 @@ namespace zorvane {
 inline constexpr int kAdjustmentBelowZero = -1;  // a subtotal adjustment would make the receipt negative
 inline constexpr int kVoidNotApplicable = -2;    // a void of more than the receipt still holds
 inline constexpr int kNothingSold = -3;          // a receipt without a single sale
-inline constexpr int kReceiptNotClosed = -4;     // the printer took the close but holds no closed receipt
+inline constexpr int kAmountRefused = -4;        // an amount beyond what a printer takes, not sent
 
 // True for a refusal of the data itself (the printer's invalid argument, unknown
 // command, payment begun, not paid, void too large, negative amount, no sales, a

@@ -10,6 +10,7 @@
 #include "device/connection.h"
 #include "device/number_format.h"
 #include "device/receipt_operations.h"
+#include "device/refusals.h"
 #include "device/reports.h"
 #include "device/status.h"
 #include "platform/clock.h"
@@ -77,7 +78,7 @@ bool DayZReports(Server& server, const std::string& key, std::string& value) {
 // The line of one key (trimmed, upper-cased); false for a key that writes nothing.
 bool KeyValue(Server& server, const std::string& key, std::string& value) {
   if (key == "ERR") {
-    value = ErrorText(server, server.lastErrorCode);
+    value = RefusalText(server, server.lastErrorCode);
   } else if (key == "STA") {
     // The decoded status ends with its own line break; the answer adds one per key.
     value = StatusText(StatusFlags(StatusBytes(server)));

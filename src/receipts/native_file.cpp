@@ -294,9 +294,13 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   }
 
   if (kind == Special) {
-    server.lastErrorCode = RunSpecialCommand(server, path, mappedFirstLine);
+    const int result = RunSpecialCommand(server, path, mappedFirstLine);
+    server.lastErrorCode = result;
     const ArchivedFile done = MoveToDone(server, path);
-    WriteReceiptAnswer(server, false, path, done.zFolder, ReceiptCounter(server), GetBonNumber(server), "");
+    // A cash in or out the printer refused is archived like any command, but never answered OK.
+    const std::string refusal = result == 0 ? std::string() : RefusalText(server, result);
+    if (result != 0) run.Log("eroare " + std::to_string(result) + " (" + refusal + ")");
+    WriteReceiptAnswer(server, result != 0, path, done.zFolder, ReceiptCounter(server), GetBonNumber(server), refusal);
     return;
   }
 

@@ -339,6 +339,32 @@ TEST_F(NativeFileTest, RetriedFileKeepsItsFirstMapping) {
   EXPECT_EQ(receipts[0].items[0].name, "Apa");
 }
 
+struct RefusedCommandCase {
+  const char* name;
+  const char* line;
+  const char* error;  // the err= line of the answer
+};
+
+class RefusedCommandTest : public NativeFileTest, public testing::WithParamInterface<RefusedCommandCase> {};
+
+// A cash movement the printer or the server refuses is archived like every command,
+// and answered ERR with the reason, never OK.
+TEST_P(RefusedCommandTest, IsAnsweredWithTheRefusal) {
+  Drop("numerar.txt", std::string(GetParam().line) + "\r\n");
+  Process("numerar.txt");
+
+  EXPECT_EQ(In("done").size(), 1u);
+  EXPECT_THAT(ReceiptAnswer("numerar.txt"), testing::StartsWith("ERR\r\n"));
+  EXPECT_THAT(ReceiptAnswer("numerar.txt"), HasSubstr(std::string("err=") + GetParam().error + "\r\n"));
+  EXPECT_NE(server.lastErrorCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RefusedCommandTest,
+    testing::Values(RefusedCommandCase{"CashOutOfAnEmptyDrawer", "-|50|schimb", "Numerar insuficient in sertar"},
+                    RefusedCommandCase{"HugeCashIn", "+|100000000000000000|x", "Suma in afara limitelor imprimantei"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The first line counts as mapped: "%|20.00|...|" programs the rates without an empty one.
 TEST_F(NativeFileTest, SpecialCommandRunsItsMappedFirstLine) {
   Drop("cote.txt", "%|20.00|10.00|5.00|0.00|0.00|\r\n");
