@@ -6,6 +6,7 @@
 #include "device/receipt_operations.h"
 #include "device/status.h"
 #include "server/configuration.h"
+#include "server/lifecycle.h"
 #include "server/message_boxes.h"
 #include "server/text.h"
 
@@ -27,6 +28,7 @@ void CreateDeviceObject(Server& server) {
   device.object = device.createObject ? device.createObject() : CreateObjectByProgId(kDeviceProgId, true);
   if (device.object) return;
   ShowTimedMessage(server, "Eroare", kLibraryMissing, 0, 0);
+  LogServerStop(server, kLibraryMissing);
   server.ui.EndProcessNow(kExitLibraryMissing);
 }
 
@@ -46,19 +48,24 @@ void TryConnect(Server& server) {
 
 }  // namespace
 
-void ConnectDevice(Server& server) {
+bool ConnectDevice(Server& server) {
   CreateDeviceObject(server);
-  while (GetFactoryNumber(server).empty()) {
+  std::string factoryNumber;
+  while ((factoryNumber = GetFactoryNumber(server)).empty()) {
     TryConnect(server);
     if (GetFactoryNumber(server).empty()) {
       // The box is logged, and the pause keeps a server without an operator from
       // spinning while it waits for the printer.
       server.clock.SleepMs(250);
       ShowRetryMessage(server, "Atentionare", kNotConnected, 0, 1);
+      if (StopEndsWait(server, "imprimantei")) return false;
     }
   }
+  server.log.WriteLog("Imprimanta " + std::string(kDeviceProgId) + " conectata: seria " + factoryNumber + ", COM" +
+                      std::to_string(server.settings.COM) + ", " + std::to_string(server.settings.PORT));
   server.device.fiscalized = StatusFlags(StatusBytes(server))[26] == '1' ? 1 : 0;
   if (server.settings.LINEWIDTH == 0) server.settings.LINEWIDTH = static_cast<std::int32_t>(GetLineWidth(server) - 8);
+  return true;
 }
 
 void ReconnectDevice(Server& server) {
@@ -78,6 +85,8 @@ void ReconnectDevice(Server& server) {
     }
     // Its not-answering message does not start another re-connection: this loop is the retry.
     StatusMessage(server, StatusFlags(StatusBytes(server)));
+    // The operator loop ends after its pass; the printer is looked for again at the next start.
+    if (StopEndsWait(server, "imprimantei")) break;
   }
   device.reconnecting = false;
 }

@@ -11,11 +11,13 @@
 
 namespace zorvane {
 
-// Start-up connection: returns only once a printer answers (or the operator ends
-// the server from the retry message); ends the server when the library is missing.
-// Sets COM and PORT when they were searched, the fiscalised flag and, when 0, LINEWIDTH.
-void ConnectDevice(Server& server);
-// After the printer was lost: reloads the configuration and connects a new object.
+// Start-up connection: true once a printer answers (or the operator ends the server
+// from the retry message); false when a stop was requested while it waited (logged).
+// Ends the server when the library is missing. Sets COM and PORT when they were
+// searched, the fiscalised flag and, when 0, LINEWIDTH.
+bool ConnectDevice(Server& server);
+// After the printer was lost: reloads the configuration and connects a new object;
+// a stop request ends the wait with the printer still missing.
 void ReconnectDevice(Server& server);
 
 // "Setup(<COM>,<PORT>,a,b)", sent before operations that need that pair.

@@ -21,12 +21,14 @@ struct BoxRequest {
 
 // Shows the box until a button, the close button or the time-out ends it.
 // Results: 1 = OK/"Reincearca" or time-out, 0 = Cancel or closed, 9 = "Iesire".
-// With no display or terminal to show it on, returns 1 at once.
+// With no display or terminal to show it on, returns 1 at once. A stop request
+// (stop_request.h) closes it as its time-out would, with 1; in the terminal form
+// Ctrl+C is such a request.
 int ShowBox(const BoxRequest& request, Clock& clock);
 
 // The password dialog; title is the whole window title (the server passes
 // "Exit - " + identifier). Returns what was typed (also when closed). With no
-// display or terminal, returns an empty text.
+// display or terminal, or on a stop request, returns an empty text.
 std::string AskPassword(const std::string& title);
 
 // True when boxes can be shown to an operator (a desktop, or a terminal on Linux).

@@ -1,6 +1,8 @@
 // A request to stop the server from outside the operator menu: Ctrl-C, Ctrl-Break or
-// closing the console on Windows, SIGINT or SIGTERM on Linux. The request only sets a
-// flag; the operator loop finishes its pass and leaves, so no receipt is cut short.
+// closing the console on Windows, SIGINT or SIGTERM on Linux, Ctrl-C typed into a
+// terminal message box. The request only sets a flag: the operator loop finishes its
+// pass and leaves, so no receipt is cut short; a message box closes as its time-out
+// would, and the waits for the printer end.
 #pragma once
 
 namespace platform {

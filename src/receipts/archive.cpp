@@ -7,6 +7,7 @@
 #include "device/receipt_operations.h"
 #include "device/reports.h"
 #include "platform/files.h"
+#include "server/configuration.h"
 #include "server/text.h"
 
 namespace zorvane {
@@ -72,11 +73,12 @@ void EnsureFolder(const std::string& folder, bool replaceFile) {
   platform::MakeDirectory(path);
 }
 
-// <parent><kind>\<Z>, made on demand.
-std::string PeriodFolder(const std::string& parent, const std::string& kind, const std::string& zFolder,
+// <parent><kind>\<Z>, made on demand; a <kind> folder whose name differs only in case is used as it is.
+std::string PeriodFolder(const std::string& parent, std::string_view kind, const std::string& zFolder,
                          bool replaceFiles) {
-  EnsureFolder(parent + kind, replaceFiles);
-  const std::string folder = parent + kind + Separator() + zFolder;
+  const std::string kindFolder = SubfolderOf(parent, kind);
+  EnsureFolder(kindFolder, replaceFiles);
+  const std::string folder = kindFolder + Separator() + zFolder;
   EnsureFolder(folder, replaceFiles);
   return folder + Separator();
 }
@@ -222,15 +224,17 @@ std::vector<ArchivedFile> FinishInterruptedMoves(Server& server) {
 int ArchiveCopy(Server& server, const std::string& path, const std::string& inputFolder) {
   static std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<int> draw(0, 9999);
-  const std::string folder = PeriodFolder(inputFolder, "Backup", ZFolderName(server), true);
+  const std::string folder = PeriodFolder(inputFolder, kArchiveFolder, ZFolderName(server), true);
   const std::string base = folder + platform::FileNameOf(path) + Stamp(server) + "-";
   // A name already taken in this second gets another number: the copy never overwrites.
   std::string target = base + ZeroPadded(draw(random), 4) + ".txt";
   for (int tries = 1; platform::FileExists(platform::PathOf(target)) && tries < 10000; ++tries)
     target = base + ZeroPadded(draw(random), 4) + ".txt";
   if (!platform::CopyFileTo(platform::PathOf(path), platform::PathOf(target), false)) return 1;
-  platform::ForceDelete(platform::PathOf(path));
-  return 0;
+  if (platform::ForceDelete(platform::PathOf(path))) return 0;
+  // All or nothing: an original that stays must not leave a copy behind at every try.
+  platform::ForceDelete(platform::PathOf(target));
+  return 1;
 }
 
 }  // namespace zorvane

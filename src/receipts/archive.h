@@ -35,9 +35,10 @@ ArchivedFile MoveRecoveredToDone(Server& server, const std::string& path);
 std::vector<ArchivedFile> FinishInterruptedMoves(Server& server);
 
 // Converter, display and note files: copied to
-// <inputFolder>Backup\<Z>\<name><yyyymmddhhiiss>-<4 random digits>.txt, then the
-// original is deleted. inputFolder ends with the separator. 0 when archived, 1 when
-// the copy failed (the original is then kept).
+// <inputFolder>Backup\<Z>\<name><yyyymmddhhiiss>-<4 random digits>.txt (an existing
+// backup folder of another case is used as it is), then the original is deleted.
+// inputFolder ends with the separator. 0 when archived, 1 when the copy or the delete
+// failed (the original is then kept, and no copy).
 int ArchiveCopy(Server& server, const std::string& path, const std::string& inputFolder);
 
 }  // namespace zorvane

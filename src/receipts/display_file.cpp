@@ -1,25 +1,22 @@
 #include "receipts/display_file.h"
 
-#include <vector>
-
 #include "device/receipt_operations.h"
-#include "platform/files.h"
-#include "receipts/archive.h"
+#include "receipts/archive_wait.h"
 #include "receipts/native_text.h"
 
 namespace zorvane {
 
 void ShowDisplayFile(Server& server, const std::string& path) {
-  std::string bytes;
-  platform::ReadWholeFile(platform::PathOf(path), bytes);
-  const std::vector<std::string> lines = SplitNativeLines(DecodeNativeText(bytes, NativeEncoding::Ansi));
-  if (!lines.empty()) {
+  if (RetryWaitingArchive(server, path, server.settings.DISPLAY)) return;
+  NativeText text;
+  if (!ReadNativeText(path, text)) return;  // gone or locked: a later pass sees it again
+  if (!text.lines.empty()) {
     // Cleared first, so a row the file leaves empty does not keep the last customer's text.
     DisplayClear(server);
-    for (int row = 1; row <= 2 && row <= static_cast<int>(lines.size()); ++row)
-      if (!lines[row - 1].empty()) DisplayLine(server, lines[row - 1], row);
+    for (int row = 1; row <= 2 && row <= static_cast<int>(text.lines.size()); ++row)
+      if (!text.lines[row - 1].empty()) DisplayLine(server, text.lines[row - 1], row);
   }
-  ArchiveCopy(server, path, server.settings.DISPLAY);
+  ArchiveUsedFile(server, path, server.settings.DISPLAY, "afisat");
 }
 
 }  // namespace zorvane

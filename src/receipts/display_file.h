@@ -8,8 +8,9 @@
 
 namespace zorvane {
 
-// Shows the first two lines of the file (ANSI) on the display's two rows, an empty
-// line leaving its row blank, then archives the file into DISPLAY's Backup.
+// Shows the first two lines of the file on the display's two rows, an empty line
+// leaving its row blank, then archives the file into DISPLAY's Backup. The file is read
+// like a native file: UTF-8 when it says so or reads as such, ANSI otherwise.
 void ShowDisplayFile(Server& server, const std::string& path);
 
 }  // namespace zorvane

@@ -4,7 +4,7 @@
 
 #include "device/receipt_operations.h"
 #include "platform/files.h"
-#include "receipts/archive.h"
+#include "receipts/archive_wait.h"
 #include "receipts/native_file.h"
 #include "receipts/native_line.h"
 #include "receipts/native_text.h"
@@ -30,19 +30,20 @@ void PrintNoteLine(Server& server, const std::string& line) {
 void PrintNoteFile(Server& server, const std::string& path) { PrintNoteFile(server, path, server.settings.NOTEDIR); }
 
 void PrintNoteFile(Server& server, const std::string& path, const std::string& noteFolder) {
+  if (RetryWaitingArchive(server, path, noteFolder)) return;
   CheckDailyZ(server);
   if (!PrinterAnswers(server)) return;
-  std::string bytes;
-  if (!platform::ReadWholeFile(platform::PathOf(path), bytes) || bytes.empty()) return;
+  NativeText text;
+  // An empty file stays where it is; one that cannot be read is seen again at a later pass.
+  if (platform::FileSize(platform::PathOf(path)) <= 0 || !ReadNativeText(path, text)) return;
 
   // Results are not checked: a note that printed only in part is still done with.
   OpenNonFiscalDirect(server, 1);
   LineFeed(server, 1);
-  for (const std::string& line : SplitNativeLines(DecodeNativeText(bytes, NativeEncoding::Utf8WithBom)))
-    PrintNoteLine(server, line);
+  for (const std::string& line : text.lines) PrintNoteLine(server, line);
   LineFeed(server, 1);
   CloseNonFiscalDirect(server);
-  ArchiveCopy(server, path, noteFolder);
+  ArchiveUsedFile(server, path, noteFolder, "tiparit");
 }
 
 }  // namespace zorvane

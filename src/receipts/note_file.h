@@ -9,7 +9,8 @@
 
 namespace zorvane {
 
-// Prints the file (UTF-8) as a non-fiscal note and archives it into NOTEDIR's Backup.
+// Prints the file as a non-fiscal note and archives it into NOTEDIR's Backup. The file
+// is read like a native file: UTF-8 when it says so or reads as such, ANSI otherwise.
 // Lines "%B%|data|type|n" print a barcode (its text too when n is not 0), lines
 // "T|text" print text, any other line prints as it stands. Without a working printer
 // the operator is told and the file stays for the next scan.

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "server/configuration.h"
+
 namespace zorvane {
 
 namespace {
@@ -24,26 +26,26 @@ const std::array kKeys{
     // Input folders and their masks.
     ConfigKey{"SERVERDIR", K::Folder, &Field<&S::SERVERDIR>, "done,error,bad"},
     ConfigKey{"SERVERFILE", K::MaskList, &Field<&S::SERVERFILE>, {}},
-    ConfigKey{"TREMOL", K::Folder, &Field<&S::TREMOL>, "backup"},
+    ConfigKey{"TREMOL", K::Folder, &Field<&S::TREMOL>, kArchiveFolder},
     ConfigKey{"TREMOLFILE", K::MaskList, &Field<&S::TREMOLFILE>, {}},
-    ConfigKey{"FPRWIN", K::Folder, &Field<&S::FPRWIN>, "backup"},
-    ConfigKey{"FPRWIN1", K::Folder, &FprWinN<0>, "backup"},
-    ConfigKey{"FPRWIN2", K::Folder, &FprWinN<1>, "backup"},
-    ConfigKey{"FPRWIN3", K::Folder, &FprWinN<2>, "backup"},
-    ConfigKey{"FPRWIN4", K::Folder, &FprWinN<3>, "backup"},
-    ConfigKey{"FPRWIN5", K::Folder, &FprWinN<4>, "backup"},
+    ConfigKey{"FPRWIN", K::Folder, &Field<&S::FPRWIN>, kArchiveFolder},
+    ConfigKey{"FPRWIN1", K::Folder, &FprWinN<0>, kArchiveFolder},
+    ConfigKey{"FPRWIN2", K::Folder, &FprWinN<1>, kArchiveFolder},
+    ConfigKey{"FPRWIN3", K::Folder, &FprWinN<2>, kArchiveFolder},
+    ConfigKey{"FPRWIN4", K::Folder, &FprWinN<3>, kArchiveFolder},
+    ConfigKey{"FPRWIN5", K::Folder, &FprWinN<4>, kArchiveFolder},
     ConfigKey{"FPRWINFILE", K::MaskList, &Field<&S::FPRWINFILE>, {}},
-    ConfigKey{"DATECS", K::Folder, &Field<&S::DATECS>, "backup"},
+    ConfigKey{"DATECS", K::Folder, &Field<&S::DATECS>, kArchiveFolder},
     ConfigKey{"DATECSFILE", K::MaskList, &Field<&S::DATECSFILE>, {}},
-    ConfigKey{"ROMPOS", K::Folder, &Field<&S::ROMPOS>, "backup"},
+    ConfigKey{"ROMPOS", K::Folder, &Field<&S::ROMPOS>, kArchiveFolder},
     ConfigKey{"ROMPOSFILE", K::MaskList, &Field<&S::ROMPOSFILE>, {}},
-    ConfigKey{"FISCALNET", K::BareFolder, &Field<&S::FISCALNET>, "backup"},
+    ConfigKey{"FISCALNET", K::BareFolder, &Field<&S::FISCALNET>, kArchiveFolder},
     ConfigKey{"FISCALNETFILE", K::MaskList, &Field<&S::FISCALNETFILE>, {}},
-    ConfigKey{"FISCALWIRE", K::Folder, &Field<&S::FISCALWIRE>, "backup"},
+    ConfigKey{"FISCALWIRE", K::Folder, &Field<&S::FISCALWIRE>, kArchiveFolder},
     ConfigKey{"FISCALWIREFILE", K::MaskList, &Field<&S::FISCALWIREFILE>, {}},
-    ConfigKey{"DISPLAY", K::Folder, &Field<&S::DISPLAY>, "backup"},
+    ConfigKey{"DISPLAY", K::Folder, &Field<&S::DISPLAY>, kArchiveFolder},
     ConfigKey{"DISPLAYFILE", K::MaskList, &Field<&S::DISPLAYFILE>, {}},
-    ConfigKey{"NOTEDIR", K::Folder, &Field<&S::NOTEDIR>, "backup"},
+    ConfigKey{"NOTEDIR", K::Folder, &Field<&S::NOTEDIR>, kArchiveFolder},
     ConfigKey{"NOTEFILE", K::MaskList, &Field<&S::NOTEFILE>, {}},
 
     // Answer files and archives.

@@ -76,7 +76,7 @@ void PrepareFolder(const std::string& folder, std::string_view subfolders) {
   EnsureFolder(folder);
   while (!subfolders.empty()) {
     const size_t comma = subfolders.find(',');
-    EnsureFolder(Joined(folder, subfolders.substr(0, comma)));
+    EnsureFolder(SubfolderOf(folder, subfolders.substr(0, comma)));
     subfolders = comma == npos ? std::string_view() : subfolders.substr(comma + 1);
   }
 }
@@ -136,9 +136,10 @@ void ApplyKey(Server& server, const ConfigKey& key, std::string_view value) {
       break;
     }
     case KeyKind::DatecsNoBackup:
-      // Without a Datecs folder there is no backup of it to delete (and "backup" in
-      // the working folder belongs to nobody here).
-      if (!settings.DATECS.empty()) platform::RemoveTree(platform::PathOf(Joined(settings.DATECS, "backup")));
+      // Without a Datecs folder there is no backup of it to delete (and a backup folder
+      // in the working folder belongs to nobody here).
+      if (!settings.DATECS.empty())
+        platform::RemoveTree(platform::PathOf(SubfolderOf(settings.DATECS, kArchiveFolder)));
       break;
     case KeyKind::NoEffect:
       break;
@@ -199,6 +200,17 @@ void LoadConfiguration(Server& server) {
   ReadMapFile(server, "mapmop.ini", PayMapTemplate(), server.settings.PayMap);
   ReadMapFile(server, "maptva.ini", VatMapTemplate(), server.settings.VatMap);
   CreateMerovoBackupFolders(server);
+}
+
+std::string SubfolderOf(const std::string& folder, std::string_view name) {
+  const std::string exact = Joined(folder, name);
+  if (platform::IsDirectory(platform::PathOf(exact))) return exact;
+  // The listing's masks match regardless of case, so the name itself finds its namesakes.
+  std::vector<platform::DirEntry> entries;
+  if (!platform::ListDirectory(platform::PathOf(WithoutTrailingSeparators(folder)), name, entries)) return exact;
+  for (const platform::DirEntry& entry : entries)
+    if (entry.isDirectory) return Joined(folder, entry.name);
+  return exact;
 }
 
 std::vector<MerovoDayFolders> MerovoFolders(const Server& server) {

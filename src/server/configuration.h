@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/server.h"
@@ -10,6 +11,15 @@ namespace zorvane {
 // Reads "Zorvane.ini" (writing the template when it is missing or empty), the two
 // map files, prepares the configured folders and the Merovo folders. Never fails visibly.
 void LoadConfiguration(Server& server);
+
+// The archive subfolder of every converter, display and note input folder.
+inline constexpr std::string_view kArchiveFolder = "Backup";
+
+// The path text of folder's subfolder name (folder may end with the separator). Where
+// names are case-sensitive (Linux), an existing folder whose name differs only in case
+// is that subfolder, so a "backup" made by another program or an older start and
+// "Backup" never become two folders; on Windows they are one folder anyway.
+std::string SubfolderOf(const std::string& folder, std::string_view name);
 
 // The end-of-day folders of the Merovo point-of-sale program, as path texts without
 // a trailing separator (each has its "Backup" subfolder).

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "server/lifecycle.h"
 #include "server/text.h"
 
 namespace zorvane {
@@ -37,7 +38,10 @@ int ShowMessage(Server& server, platform::BoxKind kind, const std::string& title
 
   if (exitOption == 1 && result == 9) {
     // The right code ends the server on the spot: no shutdown, the device object stays as it is.
-    if (ExitCodePrompt(server) == kExitCode) server.ui.EndProcessNow(0);
+    if (ExitCodePrompt(server) == kExitCode) {
+      LogServerStop(server, "codul de iesire");
+      server.ui.EndProcessNow(0);
+    }
     result = 0;
   }
   return result;
@@ -49,13 +53,14 @@ bool MedLifeFileExists(const platform::Path& file) {
 }
 
 // Waits for a file operation that fails while another program holds the MedLife file.
-// The reader of that file is expected to let go, so the wait has no bound; one log
-// line tells what the server waits for.
+// The reader of that file is expected to let go, so the wait has no bound but a stop
+// request; one log line tells what the server waits for.
 template <typename Operation>
 bool RetryOnMedLifeFile(Server& server, const std::string& path, Operation operation) {
   bool logged = false;
   while (!operation()) {
     if (!MedLifeFileExists(platform::PathOf(path))) return false;  // gone meanwhile: nothing to update
+    if (StopEndsWait(server, "fisierului MedLife")) return false;
     if (!logged) {
       server.log.WriteLog("MedLife: astept eliberarea fisierului " + path);
       logged = true;

@@ -4,6 +4,7 @@
 #include "platform/md5.h"
 #include "platform/process.h"
 #include "platform/update_script.h"
+#include "server/lifecycle.h"
 
 namespace zorvane {
 
@@ -43,6 +44,7 @@ void ApplyUpdate(Server& server) {
 
   // Give the script time to start before the image it replaces is released.
   server.clock.SleepMs(250);
+  LogServerStop(server, "actualizare");
   server.ui.EndProcessNow(0);
   platform::EndProcessNow(0);  // the server must not go on past an update, whatever ui does
 }

@@ -49,6 +49,11 @@ struct Server {
   std::map<std::string, int> annulledTries;
   std::map<int, FileProcessor> processors;  // by scan type; a type without one leaves its files alone
 
+  // Display and note files shown or printed whose archive copy has not succeeded yet:
+  // path → MD5 of the content (receipts/archive_wait.h), read once from the working folder.
+  std::map<std::string, std::string> waitingArchives;
+  bool waitingArchivesLoaded = false;
+
   // Full path text of a file in the working folder; an absolute path text stays as it is.
   std::string InWorkingFolder(const std::string& name) const {
     return platform::IsAbsolutePathText(name) ? name : workingFolder + name;

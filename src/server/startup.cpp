@@ -19,6 +19,7 @@
 #include "server/configuration.h"
 #include "server/export_marker.h"
 #include "server/folder_scan.h"
+#include "server/lifecycle.h"
 #include "server/message_boxes.h"
 #include "server/self_update.h"
 
@@ -81,11 +82,16 @@ void RunCommandLineAction(Server& server, const CommandLine& command) {
 
 void Shutdown(Server& server) {
   if (server.device.object) ReleaseObject(server.device.object);
+  LogServerStop(server);
 }
 
 }  // namespace
 
 int RunServer(Server& server, const std::vector<std::string>& parameters) {
+  // From here on Ctrl-C or SIGTERM only asks for a stop: the action or the file in hand
+  // is finished first, and a wait for the printer or the operator ends.
+  platform::WatchStopRequests();
+  LogServerStart(server, parameters);
   RemoveStaleExportMarker(server);
 
   // Announces a running server to other programs until the process ends; a second
@@ -96,14 +102,14 @@ int RunServer(Server& server, const std::vector<std::string>& parameters) {
   if (UpdatePending(server)) ApplyUpdate(server);  // does not return
   ResetMedLifeStatus(server);
 
-  ConnectDevice(server);
+  if (!ConnectDevice(server)) {
+    Shutdown(server);
+    return 0;
+  }
   CheckDeviceClock(server);
   server.device.portName = "COM" + std::to_string(server.settings.COM);
   server.device.baudRate = server.settings.PORT;
   SeedFprWinCounter(server);
-  // From here on Ctrl-C or SIGTERM only asks for a stop: the action or the file in hand
-  // is finished first (until the printer answers they end the process at once).
-  platform::WatchStopRequests();
   // COM and PORT found by the connection stay unless the file names them.
   LoadConfiguration(server);
 

@@ -41,6 +41,29 @@ TEST(ServerStart, EmptyWorkingFolderGetsItsConfigurationFoldersAndLog) {
   }
 }
 
+// No printer answers: the server waits for one, retrying with its message, until it is
+// asked to stop; then it ends within moments and says so in its log.
+TEST(ServerStart, WaitingForAnOfflinePrinterEndsOnSigterm) {
+  if (testing_support::OnWindows()) GTEST_SKIP() << "there the test ends the server hard";
+  TestFolder folder;
+  folder.Write("Zorvane.ini", "MsgTimeout=-1\r\n");
+  testing_support::PrinterTool(folder.text(), {"fault", "offline"});
+  testing_support::BackgroundServer server(folder);
+  const std::string retry = "MessageBox: Atentionare / Aparatul Fiscal nu este conectat corect.";
+  ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Read("log.log").find(retry) != std::string::npos; }, 20000));
+
+  const auto start = std::chrono::steady_clock::now();
+  const int exitCode = server.End();
+
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(exitCode, 0);
+  const std::string log = folder.Read("log.log");
+  EXPECT_THAT(log, HasSubstr(" :> Oprire ceruta din afara (Ctrl-C sau semnal de oprire): asteptarea imprimantei se "
+                             "incheie.\r\n"));
+  EXPECT_THAT(log, HasSubstr(" oprit\r\n"));
+  EXPECT_FALSE(folder.Exists("fprwincounter"));  // nothing after the connection ran
+}
+
 TEST(ServerStart, SecondStartKeepsTheConfigurationItFinds) {
   TestFolder folder;
   folder.Write("Zorvane.ini", "ServerDir=Casa\r\n");

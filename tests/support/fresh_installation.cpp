@@ -50,7 +50,7 @@ std::string ExpectedVatMapTemplate() {
 }
 
 std::vector<std::string> ExpectedTemplateFolders() {
-  return {"Bonuri", "Bonuri/done", "Bonuri/error", "Bonuri/bad", "FprWin", "FprWin/backup", "Note", "Note/backup"};
+  return {"Bonuri", "Bonuri/done", "Bonuri/error", "Bonuri/bad", "FprWin", "FprWin/Backup", "Note", "Note/Backup"};
 }
 
 }  // namespace testing_support

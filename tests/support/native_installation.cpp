@@ -101,6 +101,7 @@ BackgroundServer::BackgroundServer(const TestFolder& folder) : folder_(folder) {
     // The shell notes the server's process id and becomes the server.
     waiter_ = std::thread([this, program] {
       exitCode_ = RunAndWait("sh", {"-c", "echo $$ > server.pid && exec \"$0\"", program}, folder_.text());
+      ended_ = true;
     });
   }
 }
@@ -122,6 +123,9 @@ int BackgroundServer::End() {
         10000);
     pid = pid.substr(0, pid.find('\n'));
     if (!pid.empty()) RunAndWait("kill", {"-TERM", pid}, folder_.text());
+    // A server that does not stop fails its test instead of holding it for ever.
+    if (!pid.empty() && !WaitFor([&] { return ended_.load(); }, kStopBoundMs))
+      RunAndWait("kill", {"-KILL", pid}, folder_.text());
   }
   waiter_.join();
   return exitCode_;

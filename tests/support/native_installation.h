@@ -4,6 +4,7 @@
 // printer's electronic journal.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,8 +52,9 @@ void RunAndKillAfter(const std::string& program, const std::vector<std::string>&
 
 // The server started without parameters (its operator loop) in a folder, on a thread
 // of the test that waits for it. End() ends it from outside: with SIGTERM on Linux (a
-// clean stop), with TerminateProcess on Windows (taskkill on a copy with a name of its
-// own); it returns the server's exit code once it is gone.
+// clean stop; SIGKILL when it is still there kStopBoundMs later), with TerminateProcess
+// on Windows (taskkill on a copy with a name of its own); it returns the server's exit
+// code once it is gone.
 class BackgroundServer {
  public:
   explicit BackgroundServer(const TestFolder& folder);
@@ -62,10 +64,13 @@ class BackgroundServer {
 
   int End();
 
+  static constexpr int kStopBoundMs = 15000;
+
  private:
   const TestFolder& folder_;
   std::string copyName_;  // Windows
   int exitCode_ = -1;
+  std::atomic<bool> ended_{false};
   std::thread waiter_;
 };
 

@@ -111,7 +111,7 @@ const ValueCase kValueCases[] = {
      [](const Settings& s) { return s.SERVERDIR; },
      "{wf}Bonuri/",
      {"Bonuri/done"}},
-    {"EmptyFolderValueIsTheWorkingFolder", "Display=", [](const Settings& s) { return s.DISPLAY; }, "{wf}", {"backup"}},
+    {"EmptyFolderValueIsTheWorkingFolder", "Display=", [](const Settings& s) { return s.DISPLAY; }, "{wf}", {"Backup"}},
     {"AnsiValue", "SerieDatecs=Ma\xAAina", [](const Settings& s) { return s.SERIEDATECS; }, "Ma\u015Eina"},
     {"KeyCaseIgnored", "mSgTiMeOuT=250\r\n", [](const Settings& s) { return std::to_string(s.MSGTIMEOUT); }, "250"},
     {"NegativeInteger", "StatusTime=-5000", [](const Settings& s) { return std::to_string(s.STATUSTIME); }, "-5000"},
@@ -149,12 +149,12 @@ const ValueCase kValueCases[] = {
      "Fprwin4=Patru",
      [](const Settings& s) { return s.FPRWINN[3] + "|" + s.FPRWIN + "|" + s.FPRWINN[2]; },
      "{wf}Patru/||",
-     {"Patru", "Patru/backup"}},
+     {"Patru", "Patru/Backup"}},
     {"FiscalNetWithoutTrailingSeparator",
      "FiscalNet=Fnet\\",
      [](const Settings& s) { return s.FISCALNET; },
      "{wf}Fnet",
-     {"Fnet", "Fnet/backup"}},
+     {"Fnet", "Fnet/Backup"}},
     {"AnswerFolderPreparedByItsKey",
      "RaspunsFolder=Raspunsuri\\\\",
      [](const Settings& s) { return s.RASPUNSFOLDER; },
@@ -169,7 +169,7 @@ const ValueCase kValueCases[] = {
      "Datecs=Dat",
      [](const Settings& s) { return s.DATECSFILE + "|" + s.DATECS; },
      "*.inp,*.bon|{wf}Dat/",
-     {"Dat/backup"}},
+     {"Dat/Backup"}},
     {"NoEffectKeyAccepted", "LogFile=alt.log\r\nAutoDat=0\r\nNomapRompos=1",
      [](const Settings& s) { return s.SERVERRASPUNS + s.SERVERDIR; }, ""},
 };
@@ -204,7 +204,31 @@ TEST_F(ConfigurationTest, FileInTheWayOfAFolderIsDeleted) {
   folder.Write("Note", "old");
   Load("NoteDir=Note");
   EXPECT_TRUE(IsFolder("Note"));
-  EXPECT_TRUE(IsFolder("Note/backup"));
+  EXPECT_TRUE(IsFolder("Note/Backup"));
+}
+
+// One archive folder per input folder: a backup folder of another case, made by another
+// program or an older start, is the archive folder (two on Linux would split the archive).
+TEST_F(ConfigurationTest, BackupFolderOfAnotherCaseIsTheArchiveFolder) {
+  for (const std::string existing : {"backup", "BACKUP"}) {
+    testing_support::TestFolder working;
+    ASSERT_TRUE(platform::MakeDirectory(platform::PathOf(working / "Note")));
+    ASSERT_TRUE(platform::MakeDirectory(platform::PathOf(working / ("Note" + kSeparator + existing))));
+    working.Write("Zorvane.ini", "NoteDir=Note\r\nDatecs=Dat\r\n");
+    Server fresh(clock, ui, working.text());
+    LoadConfiguration(fresh);
+
+    EXPECT_EQ(testing_support::NamesIn(working / "Note"), std::vector<std::string>{existing});
+    EXPECT_EQ(SubfolderOf(fresh.settings.NOTEDIR, kArchiveFolder), fresh.settings.NOTEDIR + existing);
+    EXPECT_EQ(testing_support::NamesIn(working / "Dat"), std::vector<std::string>{"Backup"});
+  }
+}
+
+TEST_F(ConfigurationTest, DatecsNoBackupDeletesABackupFolderOfAnotherCase) {
+  MakeFolder("Dat");
+  MakeFolder("Dat/backup");
+  Load("Datecs=Dat\r\nDatecsNoBackup");
+  EXPECT_TRUE(testing_support::NamesIn(InFolder("Dat")).empty());
 }
 
 TEST_F(ConfigurationTest, RepeatedFolderKeyPreparesBothAndTheLastWins) {
@@ -229,7 +253,7 @@ TEST_F(ConfigurationTest, DatecsNoBackupDeletesTheBackupOfTheDatecsFolderReadSoF
     Server fresh(clock, ui, working.text());
     working.Write("Zorvane.ini", c.ini);
     LoadConfiguration(fresh);
-    const std::string backup = fresh.settings.DATECS + "backup";
+    const std::string backup = fresh.settings.DATECS + "Backup";
     if (c.backupRemains) {
       EXPECT_TRUE(platform::IsDirectory(platform::PathOf(backup))) << c.ini;
       continue;
@@ -241,11 +265,11 @@ TEST_F(ConfigurationTest, DatecsNoBackupDeletesTheBackupOfTheDatecsFolderReadSoF
 
 TEST_F(ConfigurationTest, DatecsNoBackupRemovesReadOnlyContent) {
   Load("Datecs=Dat");
-  const std::string file = settings.DATECS + "backup" + kSeparator + "old.inp";
+  const std::string file = settings.DATECS + "Backup" + kSeparator + "old.inp";
   ASSERT_TRUE(platform::WriteWholeFile(platform::PathOf(file), "x"));
   ASSERT_TRUE(platform::SetFileAttributes(platform::PathOf(file), platform::AttrReadOnly));
   Load("Datecs=Dat\r\nDatecsNoBackup");
-  EXPECT_FALSE(IsFolder("Dat/backup"));
+  EXPECT_FALSE(IsFolder("Dat/Backup"));
   EXPECT_TRUE(IsFolder("Dat"));
 }
 

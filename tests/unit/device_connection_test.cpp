@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/stop_request.h"
 #include "support/device_fixture.h"
 
 namespace zorvane {
@@ -142,7 +144,7 @@ TEST_F(ConnectionTest, ReconnectionReleasesRetriesAndShowsTheStatus) {
   ReconnectDevice(server);
 
   EXPECT_EQ(created, 1);
-  EXPECT_EQ(server.settings.MSGTIMEOUT, 7000);  // the configuration was read again
+  EXPECT_EQ(server.settings.MSGTIMEOUT, 7000);    // the configuration was read again
   EXPECT_EQ(clock.SleptMs(), 250 + 2 * 1 + 250);  // a pause before each message of a silent pass
   EXPECT_THAT(ui.Titles(), ElementsAre("Eroare", "Eroare"));
   EXPECT_EQ(ui.boxes[0].text, "Aparatul Fiscal nu este in modul de lucru!\r\nsau\r\nRaport in Lucru , Rog Asteptati");
@@ -153,6 +155,56 @@ TEST_F(ConnectionTest, ReconnectionReleasesRetriesAndShowsTheStatus) {
   EXPECT_FALSE(server.device.reconnecting);
   EXPECT_EQ(printer->CountOf("GetStatus"), 2);  // one status message per pass, no nested re-connection
 }
+
+// A printer that never answers: a stop request (Ctrl-C, SIGTERM) ends the wait after the
+// box in hand, with a log line, instead of retrying for ever.
+struct StopCase {
+  const char* name;
+  bool reconnect;
+  std::size_t boxesPerPass;  // the re-connection shows its message and the status message
+  friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ConnectionStopTest : public ConnectionTest, public testing::WithParamInterface<StopCase> {
+ protected:
+  ~ConnectionStopTest() override { platform::ClearStopRequest(); }
+};
+
+TEST_P(ConnectionStopTest, StopRequestEndsTheWaitForThePrinter) {
+  printer->AnswerText("GetFactoryNumber", {""});
+  server.settings.COM = 3;
+  server.settings.PORT = 115200;
+  // The stop comes while the second pass's box is up.
+  class StoppingOperator : public testing_support::ScriptedOperator {
+   public:
+    int ShowBox(const platform::BoxRequest& request, platform::Clock& clock) override {
+      if (boxes.size() == stopAt) platform::RequestStop();
+      return ScriptedOperator::ShowBox(request, clock);
+    }
+    std::size_t stopAt = 0;
+  } stopping;
+  stopping.stopAt = GetParam().boxesPerPass;
+  Server stopped{clock, stopping, folder.text()};
+  stopped.settings = server.settings;
+  stopped.device.createObject = server.device.createObject;
+
+  if (GetParam().reconnect) {
+    stopped.device.object = printer;
+    ReconnectDevice(stopped);
+    EXPECT_FALSE(stopped.device.reconnecting);
+  } else {
+    EXPECT_FALSE(ConnectDevice(stopped));
+  }
+
+  EXPECT_EQ(stopping.boxes.size(), 2 * GetParam().boxesPerPass);
+  EXPECT_THAT(
+      folder.Read("log.log"),
+      HasSubstr(":> Oprire ceruta din afara (Ctrl-C sau semnal de oprire): asteptarea imprimantei se incheie."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, ConnectionStopTest,
+                         testing::Values(StopCase{"StartUp", false, 1}, StopCase{"Reconnection", true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectionTest, NothingWithoutDeviceObject) {
   EXPECT_EQ(ErrorCode(server), 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -63,7 +64,7 @@ class DisplayNoteTest : public testing_support::DeviceFixture {
 
 struct DisplayCase {
   const char* name;
-  std::string content;  // ANSI
+  std::string content;  // the file's bytes
   std::vector<std::string> shown;
   friend void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -90,11 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"OnlyAnEmptyLineClears", "\r\n", {"DisplayClear"}},
         DisplayCase{"AnsiTextShownAsItReads",
                     "P\xE2ine \xBAi ap\xE3\nLF only",
-                    {"DisplayClear", "DisplayLine1('P\xC3\xA2ine \xC5\x9Fi ap\xC4\x83')", "DisplayLine2('LF only')"}}));
+                    {"DisplayClear", "DisplayLine1('P\xC3\xA2ine \xC5\x9Fi ap\xC4\x83')", "DisplayLine2('LF only')"}},
+        DisplayCase{"Utf8TextShownAsItReads",
+                    "P\xC3\xA2ine \xC8\x99i ap\xC4\x83\r\n",
+                    {"DisplayClear", "DisplayLine1('P\xC3\xA2ine \xC8\x99i ap\xC4\x83')"}}));
 
 struct NoteCase {
   const char* name;
-  std::string content;               // UTF-8
+  std::string content;               // the file's bytes
   std::vector<std::string> printed;  // between the opening line feed and the closing one
   friend void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -114,18 +118,18 @@ TEST_P(NoteFileTest, PrintsANonFiscalNoteAndArchivesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, NoteFileTest,
-    testing::Values(NoteCase{"TextLinesWithAndWithoutPrefixPrintTheSame",
-                             "T|Multumim\r\nMultumim\r\nt|Multumim\r\nT|\r\n",
-                             {"PrintText('Multumim',0)", "PrintText('Multumim',0)", "PrintText('Multumim',0)",
-                              "PrintText('',0)"}},
-                    NoteCase{"PrefixOnlyAtTheStart", " T|Pret|2.50", {"PrintText(' T|Pret|2.50',0)"}},
-                    NoteCase{"BarcodeWithItsText",
-                             "%B%|5941234567890|2|1\r\n",
-                             {"PrintBarcode('5941234567890',2)", "PrintText('5941234567890',0)"}},
-                    NoteCase{"BarcodeFieldTrimmedAndUpperCased", " %b% |ab12|72|0", {"PrintBarcode('gAB12',72)"}},
-                    NoteCase{"Utf8TextWithByteOrderMark",
-                             "\xEF\xBB\xBFT|Va a\xC8\x99teptam\r\n",
-                             {"PrintText('Va a\xC8\x99teptam',0)"}}));
+    testing::Values(
+        NoteCase{"TextLinesWithAndWithoutPrefixPrintTheSame",
+                 "T|Multumim\r\nMultumim\r\nt|Multumim\r\nT|\r\n",
+                 {"PrintText('Multumim',0)", "PrintText('Multumim',0)", "PrintText('Multumim',0)", "PrintText('',0)"}},
+        NoteCase{"PrefixOnlyAtTheStart", " T|Pret|2.50", {"PrintText(' T|Pret|2.50',0)"}},
+        NoteCase{"BarcodeWithItsText",
+                 "%B%|5941234567890|2|1\r\n",
+                 {"PrintBarcode('5941234567890',2)", "PrintText('5941234567890',0)"}},
+        NoteCase{"BarcodeFieldTrimmedAndUpperCased", " %b% |ab12|72|0", {"PrintBarcode('gAB12',72)"}},
+        NoteCase{
+            "Utf8TextWithByteOrderMark", "\xEF\xBB\xBFT|Va a\xC8\x99teptam\r\n", {"PrintText('Va a\xC8\x99teptam',0)"}},
+        NoteCase{"AnsiText", "T|Va a\xBAtept\xE3m\r\n", {"PrintText('Va a\xC5\x9Ftept\xC4\x83m',0)"}}));
 
 TEST_F(DisplayNoteTest, NoteWithoutAWorkingPrinterStaysAndTheOperatorIsTold) {
   printer->AnswerText("GetFactoryNumber", {""});
@@ -169,6 +173,79 @@ TEST_F(DisplayNoteTest, WithoutADeviceNothingIsShownOrPrinted) {
   EXPECT_THAT(printer->Calls(), IsEmpty());
   EXPECT_TRUE(folder.Exists("Note" + Sep() + "nota.txt"));
   EXPECT_EQ(ui.Titles(), std::vector<std::string>{"Eroare"});
+}
+
+// An archive copy that fails (a full disk, no rights on the backup folder; here the
+// backup folder leads into /proc, where nothing can be made, even by root).
+struct ArchiveWaitCase {
+  const char* name;
+  const char* input;  // folder name in the working folder
+  void (*process)(Server&, const std::string&);
+  const char* shownBy;  // the member that shows or prints the file
+  friend void PrintTo(const ArchiveWaitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ArchiveWaitTest : public DisplayNoteTest, public testing::WithParamInterface<ArchiveWaitCase> {
+ protected:
+  int LogLinesWith(const std::string& text) const {
+    const std::string log = folder.Read("log.log");
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+  }
+};
+
+TEST_P(ArchiveWaitTest, FileWhoseArchiveFailsIsUsedOnceAndArchivedOnceItCanBe) {
+  const std::string input = folder / GetParam().input + Sep();
+  const std::filesystem::path backup = platform::PathOf(input + "Backup");
+  std::error_code error;
+  std::filesystem::create_directory_symlink("/proc", backup, error);
+  if (error || !platform::IsDirectory(platform::PathOf("/proc"))) GTEST_SKIP() << "needs /proc and symbolic links";
+  const std::string path = input + "text.txt";
+  folder.Write(GetParam().input + Sep() + "text.txt", "Multumim\r\n");
+
+  for (int pass = 1; pass <= 3; ++pass) GetParam().process(server, path);
+
+  EXPECT_EQ(printer->CountOf(GetParam().shownBy), 1);
+  EXPECT_TRUE(platform::FileExists(platform::PathOf(path)));
+  EXPECT_EQ(LogLinesWith(path + " ("), 1) << folder.Read("log.log");
+
+  // A server started again (after a kill between printing and archiving) knows it too.
+  Server restarted{clock, ui, folder.text()};
+  restarted.settings = server.settings;
+  restarted.device.object = printer;
+  restarted.device.fiscalized = 1;
+  GetParam().process(restarted, path);
+  EXPECT_EQ(printer->CountOf(GetParam().shownBy), 1);
+
+  std::filesystem::remove(backup);
+  GetParam().process(restarted, path);
+  GetParam().process(restarted, path);
+
+  EXPECT_EQ(printer->CountOf(GetParam().shownBy), 1);
+  ExpectArchived(input, "text.txt", "Multumim\r\n");
+  EXPECT_EQ(LogLinesWith("Fisierul " + path + " a fost arhivat"), 1);
+  EXPECT_FALSE(folder.Exists("nearhivate"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ArchiveWaitTest,
+    testing::Values(ArchiveWaitCase{"Display", "Display",
+                                    [](Server& s, const std::string& p) { ShowDisplayFile(s, p); }, "DisplayLine1"},
+                    ArchiveWaitCase{"Note", "Note", [](Server& s, const std::string& p) { PrintNoteFile(s, p); },
+                                    "PrintText"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A new file under the name of one that waits for its archive is a new file: it is used.
+TEST_F(DisplayNoteTest, NewContentUnderAWaitingNameIsPrinted) {
+  server.waitingArchivesLoaded = true;
+  server.waitingArchives[note + "nota.txt"] = "0123456789ABCDEF0123456789ABCDEF";
+
+  PrintNoteFile(server, WriteNote("Multumim\r\n"));
+
+  EXPECT_EQ(printer->CountOf("PrintText"), 1);
+  ExpectArchived(note, "nota.txt", "Multumim\r\n");
+  EXPECT_TRUE(server.waitingArchives.empty());
 }
 
 }  // namespace

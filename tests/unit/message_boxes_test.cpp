@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "server/lifecycle.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -133,7 +134,8 @@ TEST_F(MessageBoxTest, TheExitCodeEndsTheProcessAtOnceAfterLogging) {
     EXPECT_EQ(ended.exitCode, 0);
   }
   EXPECT_EQ(ui.passwordTitles, std::vector<std::string>{"Exit - " + zorvane::InstallationIdentifier(server)});
-  EXPECT_EQ(LogTexts(), std::vector<std::string>{"MessageBox: Conectare / Nu gasesc imprimanta Result:9"});
+  EXPECT_EQ(LogTexts(), (std::vector<std::string>{"MessageBox: Conectare / Nu gasesc imprimanta Result:9",
+                                                  "Zorvane " + zorvane::ServerVersion() + " oprit: codul de iesire"}));
 }
 
 TEST_F(MessageBoxTest, InstallationIdentifierIsShortAndFollowsTheWorkingFolder) {

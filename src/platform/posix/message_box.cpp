@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/stop_request.h"
+
 namespace platform {
 
 namespace {
@@ -19,6 +21,8 @@ namespace {
 constexpr int kRoundMs = 25;
 constexpr char kEscape = 0x1B;
 constexpr char kCtrlC = 0x03;
+constexpr char kBackspace = 0x08;
+constexpr char kDelete = 0x7F;  // what most terminals send for Backspace
 
 void Write(const std::string& text) {
   size_t done = 0;
@@ -29,22 +33,19 @@ void Write(const std::string& text) {
   }
 }
 
-// Puts the terminal into a mode for the form and restores it when the form closes.
+// Puts the terminal into a mode for the form and restores it when the form closes:
+// every key arrives at once and unechoed (the buttons, and the password typed blind).
 class TerminalMode {
  public:
-  // keys: every key arrives at once, unechoed (buttons); otherwise whole lines without echo (password).
-  explicit TerminalMode(bool keys) {
+  TerminalMode() {
     active_ = ::tcgetattr(STDIN_FILENO, &saved_) == 0;
     if (!active_) return;
     termios mode = saved_;
-    // Ctrl+C is an ordinary key here: it must neither kill the server past the exit
-    // code nor leave the terminal without echo.
-    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ISIG);
-    if (keys) {
-      mode.c_lflag &= ~static_cast<tcflag_t>(ICANON);
-      mode.c_cc[VMIN] = 0;
-      mode.c_cc[VTIME] = 0;
-    }
+    // Ctrl+C arrives as a key: the form turns it into a stop request itself, so it
+    // neither kills the server past the exit code nor leaves the terminal without echo.
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ISIG | ICANON);
+    mode.c_cc[VMIN] = 0;
+    mode.c_cc[VTIME] = 0;
     ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
   }
   ~TerminalMode() {
@@ -100,13 +101,18 @@ int ShowBox(const BoxRequest& request, Clock& clock) {
   if (!OperatorPresent()) return 1;
 
   std::fflush(stdout);
-  TerminalMode mode(true);
+  TerminalMode mode;
   const std::int64_t start = clock.MonotonicMs();
   Write("\n" + request.title + ":\n" + request.text + "\n" + Buttons(request));
 
   int result = 0;
   int shownSeconds = -1;
   for (;;) {
+    // A stop request (a signal, or Ctrl+C below) closes the box as its time-out would.
+    if (StopRequested()) {
+      result = 1;
+      break;
+    }
     if (request.timeoutMs > 0) {
       const std::int64_t elapsed = clock.MonotonicMs() - start;
       if (elapsed > request.timeoutMs) {
@@ -134,7 +140,11 @@ int ShowBox(const BoxRequest& request, Clock& clock) {
       result = request.exitOption ? 9 : 0;
       break;
     }
-    if (key == 'q' || key == 'Q' || key == kCtrlC || (key == kEscape && LoneEscape())) {
+    if (key == kCtrlC) {
+      RequestStop();
+      continue;
+    }
+    if (key == 'q' || key == 'Q' || (key == kEscape && LoneEscape())) {
       result = 0;
       break;
     }
@@ -149,11 +159,25 @@ std::string AskPassword(const std::string& title) {
   std::fflush(stdout);
   std::string typed;
   {
-    TerminalMode mode(false);
+    TerminalMode mode;
     Write("\n" + title + "\nPassword: ");
-    char c = 0;
-    while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
-      if (c != '\r') typed.push_back(c);
+    for (;;) {
+      // A stop request closes the dialog with nothing typed; the server's own stop follows.
+      if (StopRequested()) {
+        typed.clear();
+        break;
+      }
+      char c = 0;
+      const Input input = ReadKey(kRoundMs, c);
+      if (input == Input::Gone || (input == Input::Key && (c == '\n' || c == '\r'))) break;
+      if (input == Input::None) continue;
+      if (c == kCtrlC) {
+        RequestStop();
+      } else if (c == kBackspace || c == kDelete) {
+        if (!typed.empty()) typed.pop_back();
+      } else {
+        typed.push_back(c);
+      }
     }
   }
   Write("\n");

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/box_driver.h"
+#include "platform/stop_request.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -211,6 +212,11 @@ int ShowBox(const BoxRequest& request, Clock& clock) {
   for (;;) {
     clock.SleepMs(25);
     if (!HandleEvents(25, state)) break;
+    // A stop request closes the box as its time-out would.
+    if (StopRequested()) {
+      result = 1;
+      break;
+    }
     if (state.pressed == kFirstButton) {
       result = 1;
       break;
@@ -255,11 +261,13 @@ std::string AskPassword(const std::string& title) {
   SetForegroundWindow(box);
   SetFocus(field);
 
-  while (state.pressed != kFirstButton && !state.closed) {
+  while (state.pressed != kFirstButton && !state.closed && !StopRequested()) {
     if (!HandleEvents(250, state, box)) break;
   }
   std::wstring typed(static_cast<size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
   typed.resize(static_cast<size_t>(GetWindowTextW(field, typed.data(), static_cast<int>(typed.size()))));
+  // A stop request closes the dialog with nothing typed; the server's own stop follows.
+  if (StopRequested()) typed.clear();
   DestroyWindow(box);
   return win32::Utf8(typed);
 }
