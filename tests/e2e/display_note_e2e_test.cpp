@@ -48,7 +48,12 @@ class DisplayNoteEndToEnd : public testing::Test {
     testing_support::BackgroundServer running(folder);
     // The counter file is written at start, before the loop begins.
     ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("fprwincounter"); }, 20000));
-    folder.Write(input + Sep() + name, content);
+    // Written under a name no mask matches, then renamed into place: a server that finds
+    // the file still empty removes it (on Windows the test's shared write does not stop
+    // its ready test).
+    const std::string path = input + Sep() + name;
+    folder.Write(path + ".part", content);
+    ASSERT_TRUE(platform::RenameFile(platform::PathOf(folder / (path + ".part")), platform::PathOf(folder / path)));
     const bool archived = testing_support::WaitFor([&] { return !Archived(input).empty(); }, 20000);
     platform::SystemClock().SleepMs(500);
     const int exitCode = running.End();

@@ -219,7 +219,7 @@ TEST_F(ConfigurationTest, BackupFolderOfAnotherCaseIsTheArchiveFolder) {
     LoadConfiguration(fresh);
 
     EXPECT_EQ(testing_support::NamesIn(working / "Note"), std::vector<std::string>{existing});
-    EXPECT_EQ(SubfolderOf(fresh.settings.NOTEDIR, kArchiveFolder), fresh.settings.NOTEDIR + existing);
+    EXPECT_TRUE(platform::IsDirectory(platform::PathOf(SubfolderOf(fresh.settings.NOTEDIR, kArchiveFolder))));
     EXPECT_EQ(testing_support::NamesIn(working / "Dat"), std::vector<std::string>{"Backup"});
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/box_driver.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/stop_request.h"
 
 namespace {
 
@@ -113,5 +114,34 @@ TEST(PlatformMessageBox, PasswordIsReturnedWhenClosed) {
   EXPECT_EQ(platform::AskPassword(title), "73ă");
   EXPECT_TRUE(type.done());
 }
+
+// A stop request (Ctrl-C, closing the console) while a box waits for its operator
+// closes it as its time-out would; the password dialog gives nothing typed.
+class BoxStopTest : public testing::TestWithParam<bool> {
+ protected:
+  ~BoxStopTest() override { platform::ClearStopRequest(); }
+};
+
+TEST_P(BoxStopTest, StopRequestClosesTheBoxAsItsTimeOutWould) {
+  if (!WindowsBoxes()) GTEST_SKIP() << "windows only";
+  const bool password = GetParam();
+  const std::string title = password ? "Exit - ZT stop" : "Zorvane test stop";
+  // Once the box is up (its text field found), something is typed and the stop comes.
+  Operator stop([&] {
+    if (!platform::SetBoxField(title, "731")) return false;
+    platform::RequestStop();
+    return true;
+  });
+  if (password) {
+    EXPECT_EQ(platform::AskPassword(title), "");
+  } else {
+    EXPECT_EQ(platform::ShowBox({BoxKind::Retry, title, "Eroare", 0, true}, platform::SystemClock()), 1);
+  }
+  EXPECT_TRUE(stop.done()) << "the box was never found";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxStopTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "Password" : "RetryBox");
+});
 
 }  // namespace
