@@ -6,11 +6,9 @@
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
-  // Each parameter quoted, so one holding blanks stays one parameter. A parameter that
-  // holds a double quote itself cannot be passed on intact.
-  std::string parameters;
-  for (const std::string& parameter : platform::ProgramParameters(argc, argv)) parameters += "\"" + parameter + "\" ";
-  if (!parameters.empty()) parameters.pop_back();
+  // Each parameter quoted by the rules the server splits them with, so one holding
+  // blanks or quotes or ending in a backslash arrives as it left.
+  const std::string parameters = platform::QuoteParameters(platform::ProgramParameters(argc, argv));
 
   // No working folder of its own: the server works where the launcher was started.
   // The image is found in the launcher's folder first.

@@ -51,4 +51,26 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return parameters;
 }
 
+std::string QuoteParameters(const std::vector<std::string>& parameters) {
+  std::string text;
+  for (const std::string& parameter : parameters) {
+    if (!text.empty()) text += ' ';
+    text += '"';
+    size_t backslashes = 0;  // a run waiting to see what follows it
+    for (const char c : parameter) {
+      if (c == '\\') {
+        ++backslashes;
+        continue;
+      }
+      // Before a quote every backslash is doubled and one more escapes the quote.
+      text.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+      text += c;
+      backslashes = 0;
+    }
+    text.append(2 * backslashes, '\\');  // the closing quote follows
+    text += '"';
+  }
+  return text;
+}
+
 }  // namespace platform

@@ -29,6 +29,18 @@ bool ShellOpen(const std::string& file, const std::string& parameters);
 // group and are removed; backslashes before a quote as the C runtime reads them).
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
+// Parameters joined by blanks into a parameter text that SplitCommandLine, the
+// Windows C runtime and CommandLineToArgvW split back into the same parameters: each
+// one quoted, an embedded quote written \", and backslashes before a quote or before
+// the closing quote doubled (so "C:\pos\" does not swallow its closing quote).
+std::string QuoteParameters(const std::vector<std::string>& parameters);
+
+// The system's command interpreter by its full path, never by a bare name that a
+// program planted in our folder or the working folder could answer to. Windows:
+// %ComSpec% when it names an existing file by a full path, else cmd.exe in the system
+// folder. Linux: /bin/sh.
+std::string SystemShell();
+
 // The program's own parameters (without the program name), UTF-8, split by the
 // Windows rules on Windows (from the process's command line) and as given on Linux.
 std::vector<std::string> ProgramParameters(int argc, char** argv);

@@ -16,7 +16,21 @@ constexpr const char* kUpdateImage = "zorvaneupdate.dat";
 bool UpdatePending(Server& server) {
   const platform::Path update = platform::PathOf(server.InWorkingFolder(kUpdateImage));
   if (!platform::FileExists(update)) return false;
-  return platform::Md5OfFile(update) != platform::Md5OfFile(platform::PathOf(server.InWorkingFolder(kImage)));
+  if (platform::Md5OfFile(update) == platform::Md5OfFile(platform::PathOf(server.InWorkingFolder(kImage)))) {
+    return false;
+  }
+  // An image still being copied in would replace the server with a program cut short:
+  // it waits for a later start, and this server goes on.
+  if (!platform::IsReleasedByWriter(update)) {
+    server.log.WriteLog(std::string("Actualizarea amanata: ") + kUpdateImage + " este inca scris");
+    return false;
+  }
+  std::string bytes;
+  if (!platform::ReadWholeFile(update, bytes) || !platform::IsWholeProgramImage(bytes)) {
+    server.log.WriteLog(std::string("Actualizarea amanata: ") + kUpdateImage + " nu este un program intreg");
+    return false;
+  }
+  return true;
 }
 
 std::string WriteUpdateScript(Server& server) {

@@ -6,7 +6,9 @@
 
 namespace zorvane {
 
-// True when "zorvaneupdate.dat" exists and its fingerprint differs from "zorvane.dat".
+// True when "zorvaneupdate.dat" exists, its fingerprint differs from "zorvane.dat",
+// its writer has released it and it is a whole program image. An image that differs but
+// is not ready or not whole is left for a later start, with one log line saying why.
 bool UpdatePending(Server& server);
 // Writes and starts the update script, then ends the process.
 [[noreturn]] void ApplyUpdate(Server& server);

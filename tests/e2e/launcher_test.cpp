@@ -41,7 +41,12 @@ TEST_P(LauncherTest, StartsTheImageBesideItWithTheSameParametersInItsWorkingFold
 INSTANTIATE_TEST_SUITE_P(Parameters, LauncherTest,
                          testing::Values(LauncherCase{"FileAndPrintType", {"C:\\pos\\bon 1.txt", "1"}},
                                          LauncherCase{"None", {}},
-                                         LauncherCase{"EmptyAndBlanks", {"z", "", "  two  blanks  "}}),
+                                         LauncherCase{"EmptyAndBlanks", {"z", "", "  two  blanks  "}},
+                                         // A backslash before the closing quote must not swallow it.
+                                         LauncherCase{"FolderEndingInBackslash", {"C:\\pos\\", "1"}},
+                                         LauncherCase{"ShareEndingInBackslash", {"\\\\server\\share\\", "a b"}},
+                                         LauncherCase{"EmbeddedQuotes", {"a\"b", "x\\\\\"y", "\""}},
+                                         LauncherCase{"EmptyLast", {"C:\\pos\\", ""}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

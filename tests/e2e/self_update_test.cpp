@@ -25,6 +25,9 @@ TEST(SelfUpdate, NewImageReplacesTheServerAndIsStartedThroughTheLauncher) {
   ASSERT_TRUE(testing_support::CopyProgram("zorvane.dat", folder.text(), "zorvane.dat"));
   ASSERT_TRUE(
       testing_support::CopyProgram(testing_support::Executable("record_args"), folder.text(), "zorvaneupdate.dat"));
+  // A shell planted in the server's folder (its working folder too) must not run the script.
+  ASSERT_TRUE(testing_support::CopyProgram(testing_support::Executable("record_args"), folder.text(),
+                                           testing_support::Executable("cmd")));
   // A read-only image is replaced all the same.
   ASSERT_TRUE(platform::SetFileAttributes(platform::PathOf(folder / "zorvane.dat"), platform::AttrReadOnly));
   const std::string newImage = platform::Md5OfFile(platform::PathOf(folder / "zorvaneupdate.dat"));

@@ -46,13 +46,6 @@ std::string BinFolder() { return platform::ProgramFolderText(); }
 
 std::string ProgramPath(const std::string& name) { return BinFolder() + name; }
 
-std::string QuoteParameters(const std::vector<std::string>& parameters) {
-  std::string text;
-  for (const auto& parameter : parameters) text += "\"" + parameter + "\" ";
-  if (!text.empty()) text.pop_back();
-  return text;
-}
-
 int RunAndWait(const std::string& program, const std::vector<std::string>& parameters,
                const std::string& workingFolder) {
   platform::StartOptions options;

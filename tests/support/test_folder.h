@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/process.h"
 
 namespace testing_support {
 
@@ -41,6 +42,6 @@ std::string ProgramPath(const std::string& name);
 int RunAndWait(const std::string& program, const std::vector<std::string>& parameters,
                const std::string& workingFolder);
 // Quotes parameters for a command line the way the launcher does.
-std::string QuoteParameters(const std::vector<std::string>& parameters);
+using platform::QuoteParameters;
 
 }  // namespace testing_support

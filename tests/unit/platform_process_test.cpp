@@ -35,10 +35,21 @@ TEST(PlatformProcess, BareNameIsFoundBesideTheRunningProgram) {
   options.workingFolder = folder.text();
   ASSERT_TRUE(platform::StartProgram("exit_with", "5", options, &exitCode));
   EXPECT_EQ(exitCode, 5);
-  if (platform::PathSeparator() == '\\') {  // and then the system's own programs, as the update script needs
-    ASSERT_TRUE(platform::StartProgram("cmd", "/c exit 3", options, &exitCode));
-    EXPECT_EQ(exitCode, 3);
-  }
+}
+
+TEST(PlatformProcess, SystemShellIsNamedByItsFullPathAndRuns) {
+  const std::string shell = platform::SystemShell();
+  EXPECT_TRUE(platform::IsAbsolutePathText(shell)) << shell;
+  EXPECT_TRUE(platform::FileExists(platform::PathOf(shell))) << shell;
+  TestFolder folder;
+  int exitCode = -1;
+  platform::StartOptions options;
+  options.wait = true;
+  options.hidden = true;
+  options.workingFolder = folder.text();
+  ASSERT_TRUE(
+      platform::StartProgram(shell, testing_support::OnWindows() ? "/c exit 3" : "-c \"exit 3\"", options, &exitCode));
+  EXPECT_EQ(exitCode, 3);
 }
 
 TEST(PlatformProcess, MissingProgramDoesNotStart) {
@@ -53,7 +64,9 @@ TEST(PlatformProcess, MissingProgramDoesNotStart) {
 
 TEST(PlatformProcess, QuotedParametersArriveIntactInTheWorkingFolder) {
   TestFolder folder;
-  const std::vector<std::string> parameters = {"C:\\pos\\bon 1.txt", "1", "", "ăîșț nota", "x\\y"};
+  const std::vector<std::string> parameters = {
+      "C:\\pos\\bon 1.txt",  "1",        "",     "ăîșț nota", "x\\y", "C:\\pos\\", "a\"b",
+      "\\\\server\\share\\", "x\\\\\"y", "\\\"", "tab\there"};
   ASSERT_EQ(RunTool("record_args", parameters, folder.text()), 0);
   const std::string recorded = folder.Read("record_args.txt");
   ASSERT_FALSE(recorded.empty()) << "nothing written in the working folder";
@@ -97,6 +110,26 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"a\\\"b", {"a\"b"}},                       // 2n+1: n and a literal quote
                     SplitCase{"\"say \"\"hi\"\"\"", {"say \"hi\""}},     // doubled quote inside quotes
                     SplitCase{"\"open end", {"open end"}}));
+
+struct QuoteCase {
+  std::vector<std::string> parameters;
+  std::string text;
+};
+
+class QuoteTest : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteTest, QuotedTextSplitsBackIntoTheSameParameters) {
+  EXPECT_EQ(platform::QuoteParameters(GetParam().parameters), GetParam().text);
+  EXPECT_EQ(platform::SplitCommandLine(GetParam().text), GetParam().parameters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, QuoteTest,
+    testing::Values(QuoteCase{{}, ""}, QuoteCase{{""}, "\"\""}, QuoteCase{{"a b", "1"}, "\"a b\" \"1\""},
+                    QuoteCase{{"C:\\pos\\", "1"}, "\"C:\\pos\\\\\" \"1\""},           // the closing quote stays one
+                    QuoteCase{{"\\\\server\\share\\"}, "\"\\\\server\\share\\\\\""},  // only the last run doubles
+                    QuoteCase{{"a\"b"}, "\"a\\\"b\""}, QuoteCase{{"x\\\\\"y"}, "\"x\\\\\\\\\\\"y\""},
+                    QuoteCase{{"C:\\pos\\", ""}, "\"C:\\pos\\\\\" \"\""}));
 
 TEST(PlatformNamedMutex, HolderInAnotherProcessIsSeenUntilItEnds) {
   TestFolder folder;

@@ -17,6 +17,7 @@ namespace zorvane {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 using testing_support::TestFolder;
 
 constexpr const char* kStopLine =
@@ -98,17 +99,39 @@ TEST_F(StartupTest, EmptyMedLifeFileIsLeftAlone) {
   EXPECT_EQ(folder.Read("medlife.txt"), "");
 }
 
-TEST_F(StartupTest, UpdateImageIdenticalToTheServerStaysAndTheStartGoesOn) {
+struct UpdateCase {
+  const char* name;
+  std::string update;
+  const char* logLine;  // none: nothing about the update in the log
+  friend void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StartupUpdateTest : public StartupTest, public testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(StartupUpdateTest, UpdateImageThatIsNotAppliedStaysAndTheStartGoesOn) {
   folder.Write("zorvane.dat", "MZ image");
-  folder.Write("zorvaneupdate.dat", "MZ image");
+  folder.Write("zorvaneupdate.dat", GetParam().update);
 
   EXPECT_EQ(Run(), 0);
 
   EXPECT_TRUE(folder.Exists("zorvaneupdate.dat"));
   EXPECT_FALSE(folder.Exists("update.cmd"));
   EXPECT_FALSE(folder.Exists("update.sh"));
-  EXPECT_THAT(folder.Read("log.log"), HasSubstr(kStopLine));
+  const std::string log = folder.Read("log.log");
+  EXPECT_THAT(log, HasSubstr(kStopLine));
+  if (GetParam().logLine) {
+    EXPECT_THAT(log, HasSubstr(GetParam().logLine));
+  } else {
+    EXPECT_THAT(log, Not(HasSubstr("Actualizarea")));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, StartupUpdateTest,
+                         testing::Values(UpdateCase{"IdenticalToTheServer", "MZ image", nullptr},
+                                         UpdateCase{
+                                             "CutShort", "MZ imag",
+                                             "Actualizarea amanata: zorvaneupdate.dat nu este un program intreg"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvane

@@ -95,6 +95,8 @@ bool ShellOpen(const std::string& file, const std::string& parameters) {
   return StartProgram(file, parameters, StartOptions{});
 }
 
+std::string SystemShell() { return "/bin/sh"; }
+
 std::vector<std::string> ProgramParameters(int argc, char** argv) {
   std::vector<std::string> parameters;
   for (int i = 1; i < argc; ++i) parameters.emplace_back(argv[i]);

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include "platform/process.h"
+#include "platform/program_image.h"
+
 namespace platform {
 
 // The same steps as the Windows batch file. The launcher is started in a session of its
@@ -21,10 +24,12 @@ UpdateScript SelfUpdateScript() {
       "fi\n"
       "sleep 2\n"
       "rm -f update.sh\n",
-      "/bin/sh",
+      SystemShell(),
       "update.sh",
   };
 }
+
+bool IsWholeProgramImage(std::string_view bytes) { return IsWholeElfImage(bytes); }
 
 bool MakeExecutable(const Path& path) {
   struct stat info {};

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include "platform/win32/wide_text.h"
 
@@ -46,6 +47,22 @@ bool ShellOpen(const std::string& file, const std::string& parameters) {
       ShellExecuteW(nullptr, L"open", win32::Wide(file).c_str(),
                     wideParameters.empty() ? nullptr : wideParameters.c_str(), nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;  // smaller values are error codes
+}
+
+std::string SystemShell() {
+  const DWORD size = GetEnvironmentVariableW(L"ComSpec", nullptr, 0);  // with its terminator; 0 when unset
+  std::wstring comSpec(size, L'\0');
+  const DWORD length = size ? GetEnvironmentVariableW(L"ComSpec", comSpec.data(), size) : 0;
+  comSpec.resize(length < size ? length : 0);
+  // A relative value would be looked up in the current folder again.
+  if (!comSpec.empty() && !PathIsRelativeW(comSpec.c_str())) {
+    const DWORD attributes = GetFileAttributesW(comSpec.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return win32::Utf8(comSpec);
+  }
+  wchar_t folder[MAX_PATH];
+  const UINT folderLength = GetSystemDirectoryW(folder, MAX_PATH);
+  std::wstring shell(folder, folderLength < MAX_PATH ? folderLength : 0);
+  return win32::Utf8(shell + L"\\cmd.exe");
 }
 
 // The C runtime's argv is in the ANSI code page; the wide command line keeps every character.

@@ -1,5 +1,8 @@
 #include "platform/update_script.h"
 
+#include "platform/process.h"
+#include "platform/program_image.h"
+
 namespace platform {
 
 // Each "ping -n 3" to the local host pauses about two seconds: first for the server to
@@ -16,10 +19,12 @@ UpdateScript SelfUpdateScript() {
       "@zorvane.exe\r\n"
       "@ping -n 3 localhost > nul\r\n"
       "@del /Q /F update.cmd\r\n",
-      "cmd",
+      SystemShell(),
       "/c update.cmd",
   };
 }
+
+bool IsWholeProgramImage(std::string_view bytes) { return IsWholePeImage(bytes); }
 
 bool MakeExecutable(const Path&) { return true; }
 
