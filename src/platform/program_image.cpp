@@ -63,6 +63,14 @@ bool IsWholePeImage(std::string_view bytes) {
     const std::uint64_t rawOffset = reader.Number(entry + 20, 4);
     if (rawSize != 0 && !reader.Inside(rawOffset, rawSize)) return false;
   }
+  // An image linked with symbols (as mingw leaves them) ends with the COFF symbol table
+  // and its string table, which starts with its own length.
+  const std::uint64_t symbols = reader.Number(header + 12, 4);
+  if (symbols != 0) {
+    constexpr std::uint64_t kSymbolSize = 18;
+    const std::uint64_t strings = symbols + reader.Number(header + 16, 4) * kSymbolSize;
+    if (!reader.Inside(strings, reader.Number(strings, 4))) return false;
+  }
   return reader.ok();
 }
 

@@ -26,6 +26,14 @@ std::string SmallPe() {
   return bytes;
 }
 
+// The same with one symbol and a string table of its length alone after the section.
+std::string SmallPeWithSymbols() {
+  std::string bytes = SmallPe() + std::string(18, 'S') + std::string("\x04\0\0\0", 4);
+  Put(bytes, 0x4C, 0x110, 4);  // symbol table
+  Put(bytes, 0x50, 1, 4);      // symbols
+  return bytes;
+}
+
 // The smallest 64-bit little-endian ELF layout: one segment over the first 0x100 bytes,
 // the section header table (a null section and one of 0x20 bytes at 0xC0) ending the file.
 std::string SmallElf() {
@@ -81,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"PeHeaderOffsetOutside", kPe, [] { return With(SmallPe(), 0x3C, 0xFFFFFFF0, 4); }, false},
         ImageCase{"PeWithoutSignature", kPe, [] { return With(SmallPe(), 0x40, 0, 1); }, false},
         ImageCase{"PeSectionBeyondTheEnd", kPe, [] { return With(SmallPe(), 0x58 + 20, 0xFFFFFFFF, 4); }, false},
+        ImageCase{"PeWithSymbols", kPe, [] { return SmallPeWithSymbols(); }, true},
+        ImageCase{"PeCutInTheStringTable", kPe, [] { return SmallPeWithSymbols().substr(0, 0x125); }, false},
         ImageCase{"PeAnElfImage", kPe, SmallElf, false}, ImageCase{"ElfWhole", kElf, SmallElf, true},
         ImageCase{"ElfCutAtTheLastByte", kElf, [] { return SmallElf().substr(0, 0x17F); }, false},
         ImageCase{"ElfCutInTheSegment", kElf, [] { return SmallElf().substr(0, 0x80); }, false},

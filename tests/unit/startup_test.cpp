@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/stop_request.h"
 #include "server/export_marker.h"
+#include "support/device_fixture.h"
 #include "support/test_folder.h"
 #include "vprinter/zekafp.h"
 
@@ -22,6 +23,13 @@ using testing_support::TestFolder;
 
 constexpr const char* kStopLine =
     "Oprire ceruta din afara (Ctrl-C sau semnal de oprire): bucla operatorului se incheie.";
+
+// The real operator interface, except that a start which ends the process (the update
+// hand-over) fails the test instead of ending the test program.
+class StartupOperator : public OperatorInterface {
+ public:
+  [[noreturn]] void EndProcessNow(int exitCode) override { throw testing_support::ProcessEnded{exitCode}; }
+};
 
 // The whole start on a fresh virtual printer kept in the test's folder, in interactive
 // mode with a stop already asked for: the operator loop makes one pass and ends.
@@ -38,7 +46,7 @@ class StartupTest : public testing::Test {
 
   TestFolder folder;
   platform::TestClock clock;
-  OperatorInterface ui;
+  StartupOperator ui;
   Server server{clock, ui, folder.text()};
 };
 
