@@ -1,6 +1,6 @@
 // The script that replaces the server image after the server has ended: a batch file
-// run by the system's cmd on Windows, a POSIX shell script on Linux. The server writes it into
-// its working folder, starts it hidden without waiting and ends.
+// run by the system's cmd on Windows, a POSIX shell script on Linux. The server writes
+// it into its working folder, starts it hidden without waiting and ends.
 #pragma once
 
 #include <string>
