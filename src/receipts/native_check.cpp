@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device/number_format.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "receipts/native_line.h"
@@ -73,7 +74,7 @@ ReceiptKind KindAfterLine(const std::string& line, ReceiptKind kind) {
 
 // What a printer takes. Beyond these a number would not fit the printer's fields
 // (or wrap on the way), so the file is refused before anything is printed.
-constexpr double kMaxAmount = 9'999'999.99;  // a price, an amount, a line's value
+constexpr double kMaxAmount = kMaxAmountCents / 100.0;  // a price, an amount, a line's value
 constexpr double kMaxQuantity = 999'999.999;
 constexpr double kMaxPercent = 100.0;
 constexpr int kMaxVatGroup = 99;

@@ -7,6 +7,14 @@ namespace zorvane {
 
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Skips the blanks and the sign a number starts with; true for a minus.
+bool SkipToDigits(std::string_view text, size_t& i) {
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  return negative;
+}
 }  // namespace
 
 std::string Trim(std::string_view text) {
@@ -25,9 +33,7 @@ std::string Upper(std::string_view text) {
 
 std::int32_t IntegerValue(std::string_view text) {
   size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const bool negative = SkipToDigits(text, i);
   std::uint64_t value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
     value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');  // wraps like a 64-bit register
@@ -38,9 +44,7 @@ std::int32_t IntegerValue(std::string_view text) {
 std::int64_t SaturatedInteger(std::string_view text) {
   constexpr std::int64_t kLimit = 1'000'000'000'000'000'000;
   size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const bool negative = SkipToDigits(text, i);
   std::int64_t value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
     value = value >= kLimit / 10 ? kLimit : value * 10 + (text[i] - '0');
@@ -49,9 +53,7 @@ std::int64_t SaturatedInteger(std::string_view text) {
 
 double RealValue(std::string_view text) {
   size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const bool negative = SkipToDigits(text, i);
   // Only digits or a point may follow: from_chars would also take "inf" and "nan".
   if (i == text.size() || !((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) return 0;
   double value = 0;
