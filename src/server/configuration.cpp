@@ -1,6 +1,5 @@
 #include "server/configuration.h"
 
-#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -86,8 +85,13 @@ auto& SettingOf(const ConfigKey& key, Settings& settings) {
   return std::get<FieldType>(key.field)(settings);
 }
 
-void ApplyKey(Server& server, const ConfigKey& key, std::string_view value) {
-  Settings& settings = server.settings;
+// A path text in the working folder; an absolute one stays as it is.
+std::string InFolder(const std::string& workingFolder, const std::string& name) {
+  return platform::IsAbsolutePathText(name) ? name : workingFolder + name;
+}
+
+void ApplyKey(const ConfigKey& key, std::string_view value, const std::string& workingFolder, Settings& settings,
+              std::vector<FolderWork>& work) {
   switch (key.kind) {
     case KeyKind::Flag:
       SettingOf<FlagField>(key, settings) = true;
@@ -121,16 +125,16 @@ void ApplyKey(Server& server, const ConfigKey& key, std::string_view value) {
       // However many separators the value ends with, the setting ends with exactly one.
       // An empty value names the working folder itself (never the root of the drive).
       const std::string text = WithoutTrailingSeparators(PathValue(value));
-      const std::string folder = text.empty() ? server.workingFolder : server.InWorkingFolder(Joined(text, ""));
-      PrepareFolder(folder, key.subfolders);
+      const std::string folder = text.empty() ? workingFolder : InFolder(workingFolder, Joined(text, ""));
+      work.push_back({FolderWork::Prepare, folder, key.subfolders});
       SettingOf<TextField>(key, settings) = folder;
       break;
     }
     case KeyKind::BareFolder: {
       std::string folder = WithoutTrailingSeparators(PathValue(value));
       if (!folder.empty()) {
-        folder = server.InWorkingFolder(folder);
-        PrepareFolder(folder, key.subfolders);
+        folder = InFolder(workingFolder, folder);
+        work.push_back({FolderWork::Prepare, folder, key.subfolders});
       }
       SettingOf<TextField>(key, settings) = folder;
       break;
@@ -139,7 +143,7 @@ void ApplyKey(Server& server, const ConfigKey& key, std::string_view value) {
       // Without a Datecs folder there is no backup of it to delete (and a backup folder
       // in the working folder belongs to nobody here).
       if (!settings.DATECS.empty())
-        platform::RemoveTree(platform::PathOf(SubfolderOf(settings.DATECS, kArchiveFolder)));
+        work.push_back({FolderWork::Remove, SubfolderOf(settings.DATECS, kArchiveFolder), {}});
       break;
     case KeyKind::NoEffect:
       break;
@@ -166,23 +170,19 @@ void ReadSettingsFile(Server& server) {
   ResetPerLoadSettings(server.settings);
   std::string text;
   if (!ReadAnsiFile(path, text)) return;
-  ForEachEntry(text, [&](const std::string& name, std::string_view value) {
-    if (const ConfigKey* key = FindConfigKey(name)) ApplyKey(server, *key, value);
-  });
+  for (const FolderWork& work : ApplySettingsText(text, server.workingFolder, server.settings)) {
+    if (work.action == FolderWork::Prepare)
+      PrepareFolder(work.folder, work.subfolders);
+    else
+      platform::RemoveTree(platform::PathOf(work.folder));
+  }
 }
 
-// A map line "k = code" stores the code, upper-cased, at device number k; other lines
-// change nothing, and entries are never cleared.
-template <std::size_t N>
-void ReadMapFile(const Server& server, const char* name, const std::string& fresh, std::array<std::string, N>& map) {
+void ReadMapFile(const Server& server, const char* name, const std::string& fresh, std::span<std::string> map) {
   const platform::Path path = platform::PathOf(server.InWorkingFolder(name));
   WriteWhenMissingOrEmpty(path, fresh);
   std::string text;
-  if (!ReadAnsiFile(path, text)) return;
-  ForEachEntry(text, [&](const std::string& key, std::string_view value) {
-    if (key.size() == 1 && key[0] >= '0' && static_cast<std::size_t>(key[0] - '0') < N)
-      map[static_cast<std::size_t>(key[0] - '0')] = Upper(value);
-  });
+  if (ReadAnsiFile(path, text)) ApplyMapText(text, map);
 }
 
 // Merovo's own installation holds the parents; only the "Backup" level is ours to create.
@@ -194,6 +194,21 @@ void CreateMerovoBackupFolders(const Server& server) {
 }
 
 }  // namespace
+
+std::vector<FolderWork> ApplySettingsText(std::string_view text, const std::string& workingFolder, Settings& settings) {
+  std::vector<FolderWork> work;
+  ForEachEntry(text, [&](const std::string& name, std::string_view value) {
+    if (const ConfigKey* key = FindConfigKey(name)) ApplyKey(*key, value, workingFolder, settings, work);
+  });
+  return work;
+}
+
+void ApplyMapText(std::string_view text, std::span<std::string> map) {
+  ForEachEntry(text, [&](const std::string& key, std::string_view value) {
+    if (key.size() == 1 && key[0] >= '0' && static_cast<std::size_t>(key[0] - '0') < map.size())
+      map[static_cast<std::size_t>(key[0] - '0')] = Upper(value);
+  });
+}
 
 void LoadConfiguration(Server& server) {
   ReadSettingsFile(server);

@@ -72,6 +72,8 @@ struct Settings {
   // Translation tables from "mapmop.ini" (payment mode 0..9) and "maptva.ini" (VAT group 0..6).
   std::array<std::string, 10> PayMap;
   std::array<std::string, 7> VatMap;
+
+  bool operator==(const Settings&) const = default;
 };
 
 }  // namespace zorvane
