@@ -24,9 +24,10 @@ std::string AnswerBytes(std::string_view answer) {
     const std::size_t end = answer.find(' ', begin);
     const std::string_view field = answer.substr(begin, end - begin);
     begin = end + 1;
+    // A field of more than two digits (line noise) counts by its last two, kept to a
+    // byte at every digit so that no length of field overflows.
     int value = 0;
-    for (char c : field) value = value * 16 + HexDigit(c);
-    value &= 0xFF;
+    for (char c : field) value = (value * 16 + HexDigit(c)) & 0xFF;
     if (value == 0) continue;
     if (value == 10)
       bytes += "\r\n";

@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"ShortLineGivesAnEmptyLine", "02 53 30 0A 02 53 30 31 41 39 39 0A ", "\r\nA\r\n"},
                     AnswerCase{"ZeroBytesAreDropped", "02 53 00 30 31 00 4F 4B 39 39 0A ", "OK\r\n"},
                     AnswerCase{"AnsiLettersBecomeUtf8", "02 53 30 31 BA FE 39 39 0A ", "\xC5\x9F\xC5\xA3\r\n"},
-                    AnswerCase{"LowerCaseDigits", "02 53 30 31 4f 6b 39 39 0a ", "Ok\r\n"}),
+                    AnswerCase{"LowerCaseDigits", "02 53 30 31 4f 6b 39 39 0a ", "Ok\r\n"},
+                    AnswerCase{"LongFieldCountsByItsLastTwoDigits",
+                               "02 53 30 31 FFFFFFFFFFFFFFFFFFFF4F 0000000000000000006B 39 39 0A ", "Ok\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
