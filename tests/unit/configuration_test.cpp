@@ -373,6 +373,25 @@ TEST_P(MerovoTest, CreatesTheBackupFoldersOfTheEndOfDayFolders) {
 INSTANTIATE_TEST_SUITE_P(Cases, MerovoTest, ::testing::ValuesIn(kMerovoCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ConfigurationTest, SettingsTextGivesItsFolderWorkInLineOrderWithoutTouchingTheDisk) {
+  const std::vector<FolderWork> work =
+      ApplySettingsText("Datecs=D\r\nDatecsNoBackup\r\nCOM=com7\r\nServerDir=B\\\\\r\n", folder.text(), settings);
+
+  EXPECT_EQ(settings.COM, 7);
+  EXPECT_EQ(settings.SERVERDIR, InFolder("B/"));
+  ASSERT_EQ(work.size(), 3u);
+  EXPECT_EQ(work[0].action, FolderWork::Prepare);
+  EXPECT_EQ(work[0].folder, InFolder("D/"));
+  EXPECT_EQ(work[0].subfolders, "backup");
+  EXPECT_EQ(work[1].action, FolderWork::Remove);
+  EXPECT_EQ(work[1].folder, InFolder("D/backup"));
+  EXPECT_EQ(work[2].action, FolderWork::Prepare);
+  EXPECT_EQ(work[2].folder, InFolder("B/"));
+  EXPECT_EQ(work[2].subfolders, "done,error,bad");
+  EXPECT_FALSE(IsFolder("D"));
+  EXPECT_FALSE(IsFolder("B"));
+}
+
 TEST_F(ConfigurationTest, MerovoFoldersLieBesideFprWinThenDatecs) {
   Load("Fprwin=F\r\nDatecs=D");
   EXPECT_TRUE(MerovoFolders(server).empty());
