@@ -88,39 +88,50 @@ bool WholeWithin(const std::string& text, std::int64_t low, std::int64_t high) {
   return value >= low && value <= high;
 }
 
+std::string OutOfRange(const std::string& what) { return what + " in afara limitelor"; }
+
 // Why the numbers of one mapped receipt line are out of range; empty when they are not.
 std::string RangeFault(const std::string& line) {
   const NativeLine fields = SplitNativeLine(line);
   const std::string command = fields.Command();
   const auto amount = [&](size_t n) { return fields.Amount(n); };
   const auto whole = [&](size_t n) { return Trim(fields.Text(n)); };
-  if (command == "V" || command == "S") {
-    if (!WholeWithin(whole(3), 0, kMaxVatGroup)) return "grupa TVA " + whole(3);
-    if (!Within(amount(4), 0, kMaxAmount)) return "pret " + whole(4);
-    if (!Within(amount(5), 0.001, kMaxQuantity)) return "cantitate " + whole(5);
-    if (amount(4) * amount(5) > kMaxAmount) return "valoare " + whole(4) + " x " + whole(5);
-    if (command == "S") {
-      return WholeWithin(whole(6), 0, kMaxVoidDepartment) ? std::string() : "departament " + whole(6);
+  // The check takes "1 250.00" for a number, but it would be read as 1.00: a blank
+  // inside a number is refused rather than guessed at.
+  const size_t firstNumber = command == "U" || command == "P" ? 2 : 3;
+  const size_t lastNumber = command == "V" ? 8 : command == "S" ? 6 : 4;
+  if (command == "V" || command == "S" || command == "U" || command == "P" || command == "B") {
+    for (size_t n = firstNumber; n <= lastNumber; ++n) {
+      if (whole(n).find_first_of(" \t") != std::string::npos) return "numar cu spatii: " + whole(n);
     }
-    if (!WholeWithin(whole(7), -2'147'483'647, 2'147'483'647)) return "tip ajustare " + whole(7);
+  }
+  if (command == "V" || command == "S") {
+    if (!WholeWithin(whole(3), 0, kMaxVatGroup)) return OutOfRange("grupa TVA " + whole(3));
+    if (!Within(amount(4), 0, kMaxAmount)) return OutOfRange("pret " + whole(4));
+    if (!Within(amount(5), 0.001, kMaxQuantity)) return OutOfRange("cantitate " + whole(5));
+    if (amount(4) * amount(5) > kMaxAmount) return OutOfRange("valoare " + whole(4) + " x " + whole(5));
+    if (command == "S") {
+      return WholeWithin(whole(6), 0, kMaxVoidDepartment) ? std::string() : OutOfRange("departament " + whole(6));
+    }
+    if (!WholeWithin(whole(7), -2'147'483'647, 2'147'483'647)) return OutOfRange("tip ajustare " + whole(7));
     const bool percent = SaturatedInteger(whole(7)) == 0;
     if (!Within(amount(6), percent ? -kMaxPercent : -kMaxAmount, percent ? kMaxPercent : kMaxAmount))
-      return (percent ? "procent " : "ajustare ") + whole(6);
-    return WholeWithin(whole(8), 0, kMaxDepartment) ? std::string() : "departament " + whole(8);
+      return OutOfRange((percent ? "procent " : "ajustare ") + whole(6));
+    return WholeWithin(whole(8), 0, kMaxDepartment) ? std::string() : OutOfRange("departament " + whole(8));
   }
   if (command == "U") {
-    if (!WholeWithin(whole(2), 0, 1)) return "tip ajustare " + whole(2);
+    if (!WholeWithin(whole(2), 0, 1)) return OutOfRange("tip ajustare " + whole(2));
     const bool percent = SaturatedInteger(whole(2)) == 1;
     if (!Within(amount(3), percent ? -kMaxPercent : -kMaxAmount, percent ? kMaxPercent : kMaxAmount))
-      return (percent ? "procent " : "ajustare ") + whole(3);
-    return WholeWithin(whole(4), 0, kMaxVatGroup) ? std::string() : "grupa TVA " + whole(4);
+      return OutOfRange((percent ? "procent " : "ajustare ") + whole(3));
+    return WholeWithin(whole(4), 0, kMaxVatGroup) ? std::string() : OutOfRange("grupa TVA " + whole(4));
   }
   if (command == "P") {
-    if (!WholeWithin(whole(2), 0, kMaxPaymentType)) return "tip plata " + whole(2);
-    return Within(amount(3), 0, kMaxAmount) ? std::string() : "suma " + whole(3);
+    if (!WholeWithin(whole(2), 0, kMaxPaymentType)) return OutOfRange("tip plata " + whole(2));
+    return Within(amount(3), 0, kMaxAmount) ? std::string() : OutOfRange("suma " + whole(3));
   }
   if (command == "B") {
-    return WholeWithin(whole(3), 0, 999) ? std::string() : "tip cod de bare " + whole(3);
+    return WholeWithin(whole(3), 0, 999) ? std::string() : OutOfRange("tip cod de bare " + whole(3));
   }
   return {};
 }
@@ -243,7 +254,7 @@ std::string ReceiptFault(const std::vector<std::string>& lines) {
   bool sells = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string fault = RangeFault(lines[i]);
-    if (!fault.empty()) return "linia " + std::to_string(i + 1) + ": " + fault + " in afara limitelor";
+    if (!fault.empty()) return "linia " + std::to_string(i + 1) + ": " + fault;
     sells = sells || SplitNativeLine(lines[i]).Command() == "V";
   }
   return sells ? std::string() : "bonul nu contine nicio vanzare";

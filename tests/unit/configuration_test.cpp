@@ -382,9 +382,9 @@ TEST_F(ConfigurationTest, SettingsTextGivesItsFolderWorkInLineOrderWithoutTouchi
   ASSERT_EQ(work.size(), 3u);
   EXPECT_EQ(work[0].action, FolderWork::Prepare);
   EXPECT_EQ(work[0].folder, InFolder("D/"));
-  EXPECT_EQ(work[0].subfolders, "backup");
+  EXPECT_EQ(work[0].subfolders, "Backup");
   EXPECT_EQ(work[1].action, FolderWork::Remove);
-  EXPECT_EQ(work[1].folder, InFolder("D/backup"));
+  EXPECT_EQ(work[1].folder, InFolder("D/Backup"));
   EXPECT_EQ(work[2].action, FolderWork::Prepare);
   EXPECT_EQ(work[2].folder, InFolder("B/"));
   EXPECT_EQ(work[2].subfolders, "done,error,bad");

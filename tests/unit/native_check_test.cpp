@@ -290,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{{"V|x|1|1|1|0|0", "P|0|10000000000"}, "linia 2: suma 10000000000 in afara limitelor"},
                       FaultCase{{"V|x|1|1|1|0|0", "P|-1|1"}, "linia 2: tip plata -1 in afara limitelor"},
                       FaultCase{{"V|x|1|1|1|0|0", "P|10|1"}, "linia 2: tip plata 10 in afara limitelor"},
-                      FaultCase{{"P|0|10"}, "bonul nu contine nicio vanzare"},
+                      FaultCase{{"V|x|1|1 250.00|1|0|0"}, "linia 1: numar cu spatii: 1 250.00"},
+                      FaultCase{{"V|x|1| 2.50 |1|0|0"}, ""}, FaultCase{{"P|0|10"}, "bonul nu contine nicio vanzare"},
                       FaultCase{{"T|Multumim"}, "bonul nu contine nicio vanzare"},
                       FaultCase{{"; doar comentarii", "# si atat"}, "bonul nu contine nicio vanzare"},
                       FaultCase{{"C|RO1|Firma"}, "bonul nu contine nicio vanzare"}));
