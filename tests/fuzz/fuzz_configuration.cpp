@@ -11,6 +11,7 @@
 #include "fuzz_check.h"
 #include "platform/paths.h"
 #include "server/configuration.h"
+#include "server/text.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ void CheckSettings(const Settings& settings) {
 void CheckWork(const std::vector<FolderWork>& work) {
   for (const FolderWork& item : work) {
     FUZZ_CHECK(platform::IsAbsolutePathText(item.folder));
-    if (item.action == FolderWork::Remove) FUZZ_CHECK(item.folder.ends_with("backup"));
+    // The archive folder, whatever the case of an existing one.
+    if (item.action == FolderWork::Remove) FUZZ_CHECK(zorvane::Upper(item.folder).ends_with("BACKUP"));
   }
 }
 
