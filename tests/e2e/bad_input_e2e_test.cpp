@@ -8,7 +8,10 @@
 
 #include <string>
 
+#include "platform/clock.h"
+#include "platform/files.h"
 #include "support/native_installation.h"
+#include "support/programs.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -77,5 +80,27 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInputEndToEnd, testing::ValuesIn(kInputs), []
   std::string name = info.param.name;
   return name.substr(0, name.find('.'));
 });
+
+// A folder named like a receipt is no receipt: the running server leaves it alone and
+// prints the file dropped beside it.
+TEST(BadInputRunningServer, FolderNamedLikeAReceiptIsLeftAlone) {
+  TestFolder folder;
+  NativeInstallation server{folder};
+  platform::MakeDirectory(platform::PathOf(folder / (std::string("Bonuri") + platform::PathSeparator() + "dosar.txt")));
+  testing_support::BackgroundServer running(folder);
+  ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("fprwincounter"); }, 20000));
+  server.WriteReceipt("bon1.txt", {"V|Paine|1|2.50|1|0|0|0", "P|0|0"});
+
+  const bool answered = testing_support::WaitFor(
+      [&] { return folder.Exists("Raspuns/bon1.txt") && !server.Archived("done").empty(); }, 20000);
+  platform::SystemClock().SleepMs(1000);
+  running.End();
+
+  ASSERT_TRUE(answered) << folder.Read("log.log");
+  EXPECT_TRUE(platform::IsDirectory(
+      platform::PathOf(folder / (std::string("Bonuri") + platform::PathSeparator() + "dosar.txt"))));
+  EXPECT_THAT(JournalDocuments(server.Journal(), "fiscal"), SizeIs(1));
+  EXPECT_THAT(server.Archived("bad"), IsEmpty());
+}
 
 }  // namespace
