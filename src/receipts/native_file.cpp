@@ -213,6 +213,18 @@ void ReportDeviceError(NativeRun& run) {
                      "Bon abandonat dupa " + std::to_string(tries) + " incercari: " + text);
 }
 
+// The file whose receipt the printer holds open: the one the print journal names while
+// it is still waiting in the input folder (another file may come first in the scan after
+// a restart), else the file in hand.
+std::string OwnerOfOpenReceipt(Server& server, const std::string& path) {
+  PrintRecord record;
+  if (!ReadPrintRecord(server, record) || record.file == path) return path;
+  if (!platform::FileExists(platform::PathOf(record.file))) return path;
+  server.log.WriteLog("Bon: " + path + " - bonul deschis pe imprimanta este al fisierului " + record.file +
+                      ", care se termina intai");
+  return record.file;
+}
+
 }  // namespace
 
 bool PrinterAnswers(Server& server) {
@@ -286,7 +298,7 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   // file when its payment had begun.
   if (run.AnnulLeavesOpenReceipt()) {
     if (CalcIntermediateSum2Read(server, 0, 0, 0) < 0) Terminatebon(server, 1);
-    return RecoverOpenReceipt(server, path, printType);
+    return RecoverOpenReceipt(server, OwnerOfOpenReceipt(server, path), printType);
   }
   if (!server.settings.VERIFICARI && DeviceUnusable(server)) {
     if (run.AnnulLeavesOpenReceipt()) return RecoverOpenReceipt(server, path, printType);

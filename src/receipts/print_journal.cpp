@@ -104,8 +104,9 @@ void SettlePrintJournal(Server& server) {
   const std::vector<ArchivedFile> finishedMoves = FinishInterruptedMoves(server);
   PrintRecord record;
   if (!ReadPrintRecord(server, record)) return;
-  // Nothing was closed: the file is printed again or recovered.
-  if (!SettleClosedReceipt(server, record, finishedMoves)) ClearPrintRecord(server);
+  // Nothing was closed: the file is printed again, or, while the printer holds its
+  // receipt open past the payment, the record stays to say which file finishes it.
+  if (!SettleClosedReceipt(server, record, finishedMoves) && ReceiptState(server) == 0) ClearPrintRecord(server);
 }
 
 }  // namespace zorvane

@@ -45,7 +45,8 @@ bool SettleClosedReceipt(Server& server, const PrintRecord& record, const std::v
 
 // At start: finishes interrupted archive moves, then settles a noted receipt: closed
 // on the printer since → archived as done (answers as after a printed receipt, none
-// for a recovered one); otherwise the file is left to be printed or recovered.
+// for a recovered one); otherwise the file is left to be printed or recovered, and the
+// record stays while the printer holds the receipt open past its payment.
 void SettlePrintJournal(Server& server);
 
 }  // namespace zorvane

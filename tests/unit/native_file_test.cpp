@@ -497,6 +497,30 @@ TEST_F(NativeFileTest, ReceiptNotClosedBeforeTheServerDiedIsPrintedAgain) {
   EXPECT_EQ(In("done").size(), 1u);
 }
 
+// Killed during the payments of one file; after the restart another file comes first
+// in the scan: the open receipt is finished from its own file, never from the other.
+TEST_F(NativeFileTest, OpenReceiptIsFinishedFromItsOwnFileWhicheverComesFirst) {
+  const std::string owner = Drop("b.txt", "V|Unu|1|10.00|1|0|0|0\r\nP|0|4\r\nP|0|0\r\n");
+  Drop("a.txt", "V|Doi|1|3.00|1|0|0|0\r\n");
+  WritePrintRecord(server, NewPrintRecord(server, owner, false));
+  ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+  ASSERT_EQ(SellFreeEx(server, "Unu", 1, 10, 1, 0, 0), 0);
+  ASSERT_EQ(PaymentEx(server, 4, 0), 0);
+  SettlePrintJournal(server);  // the restart: the record stays while the receipt is open
+
+  Process("a.txt");
+  Process("a.txt");
+
+  const std::vector<vprinter::Document> receipts = Documents("fiscal");
+  ASSERT_EQ(receipts.size(), 2u);
+  EXPECT_EQ(receipts[0].Total(), 1000);
+  EXPECT_EQ(receipts[1].Total(), 300);
+  const std::vector<std::string> done = In("done");
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_THAT(done, testing::Contains(MatchesRegex("\\[[0-9]{14}\\]b\\[0001\\]\\.txt")));
+  EXPECT_THAT(done, testing::Contains(MatchesRegex(".*a\\.txt.*\\[done\\]\\[0002\\]\\.txt")));
+}
+
 TEST_F(NativeFileTest, PrintJournalLivesBesideTheInputFolder) {
   EXPECT_EQ(PrintJournalPath(server), folder / "Bonuri.tiparire");
 }
