@@ -4,6 +4,7 @@
 
 #include "device/connection.h"
 #include "device/receipt_operations.h"
+#include "device/reports.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "receipts/answers.h"
@@ -20,6 +21,24 @@ std::string ValueOf(const std::vector<std::string>& lines, const std::string& ke
   return "";
 }
 
+// A file moved to done whose record did not yet say so (the server died between the
+// move and the record): "[<stamp>]<name>[<stamp>][done][<receipt number>].txt" in the
+// current Z period's done folder; its answers are still due.
+ArchivedFile ArchivedBeforeTheRecord(Server& server, const PrintRecord& record) {
+  if (record.recovering) return {};
+  const std::string zFolder = ZFolderName(server);
+  const std::string folder = server.settings.SERVERDIR + "done" + platform::PathSeparator() + zFolder;
+  const std::string name = "]" + platform::FileNameOf(record.file) + "[";
+  const std::string tail = "[done][" + ZeroPadded(GetBonNumber(server), 4) + "].txt";
+  std::vector<platform::DirEntry> entries;
+  if (!platform::ListDirectory(platform::PathOf(folder), "*", entries)) return {};
+  for (const platform::DirEntry& entry : entries) {
+    if (!entry.isDirectory && entry.name.find(name) != std::string::npos && entry.name.ends_with(tail))
+      return {folder + platform::PathSeparator() + entry.name, zFolder};
+  }
+  return {};
+}
+
 // Where the file of a closed receipt is now: still in the input folder (archived
 // here), moved by FinishInterruptedMoves, or archived already.
 ArchivedFile ArchiveClosedReceipt(Server& server, const PrintRecord& record,
@@ -30,7 +49,7 @@ ArchivedFile ArchiveClosedReceipt(Server& server, const PrintRecord& record,
   const std::string marked = platform::FileNameOf(record.file) + "[";
   for (const ArchivedFile& moved : finishedMoves)
     if (platform::FileNameOf(moved.path).find(marked) != std::string::npos) return moved;
-  return {};
+  return ArchivedBeforeTheRecord(server, record);
 }
 
 }  // namespace

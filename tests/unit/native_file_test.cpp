@@ -12,6 +12,7 @@
 
 #include "device/receipt_operations.h"
 #include "platform/files.h"
+#include "receipts/archive.h"
 #include "receipts/print_journal.h"
 #include "support/device_fixture.h"
 #include "vprinter/faults.h"
@@ -478,6 +479,25 @@ TEST_F(NativeFileTest, ReceiptClosedBeforeTheServerDiedIsSettledNotReprinted) {
   EXPECT_THAT(In("done"), ElementsAre(MatchesRegex(".*bon8\\.txt.*\\[done\\]\\[0001\\]\\.txt")));
   EXPECT_THAT(NativeAnswer(), HasSubstr("bon=OK\r\n"));
   EXPECT_THAT(ReceiptAnswer("bon8.txt"), testing::StartsWith("OK\r\n"));
+  EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
+}
+
+// The server died after the move to done and before its record said so: the next start
+// finds the archived file and writes the answers the point-of-sale program waits for.
+TEST_F(NativeFileTest, ReceiptArchivedBeforeTheServerDiedIsAnsweredAtTheNextStart) {
+  const std::string path = Drop("bon12.txt", "V|Unu|1|1.00|1|0|0|0\r\n");
+  WritePrintRecord(server, NewPrintRecord(server, path, false));
+  ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+  ASSERT_EQ(SellFreeEx(server, "Unu", 1, 1, 1, 0, 0), 0);
+  ASSERT_EQ(FinishReceipt(server), 0);
+  const ArchivedFile done = MoveToDone(server, path);
+
+  SettlePrintJournal(server);
+
+  EXPECT_EQ(Documents("fiscal").size(), 1u);
+  EXPECT_EQ(In("done").size(), 1u);
+  EXPECT_THAT(NativeAnswer(), HasSubstr("file=" + done.path + "\r\nbon=OK\r\n"));
+  EXPECT_EQ(ReceiptAnswer("bon12.txt"), "OK\r\nnumber=00001\r\nfisc=Z0001\r\nreceipt=0000001\r\n");
   EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
 }
 
