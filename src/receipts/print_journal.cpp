@@ -28,8 +28,11 @@ ArchivedFile ArchivedBeforeTheRecord(Server& server, const PrintRecord& record) 
   if (record.recovering) return {};
   const std::string zFolder = ZFolderName(server);
   const std::string folder = server.settings.SERVERDIR + "done" + platform::PathSeparator() + zFolder;
-  const std::string name = "]" + platform::FileNameOf(record.file) + "[";
-  const std::string tail = "[done][" + ZeroPadded(GetBonNumber(server), 4) + "].txt";
+  // Appended, not added: mingw's gcc 12 warns falsely (-Wrestrict) on "x" + string + "y".
+  std::string name(1, ']');
+  name.append(platform::FileNameOf(record.file)).append(1, '[');
+  std::string tail("[done][");
+  tail.append(ZeroPadded(GetBonNumber(server), 4)).append("].txt");
   std::vector<platform::DirEntry> entries;
   if (!platform::ListDirectory(platform::PathOf(folder), "*", entries)) return {};
   for (const platform::DirEntry& entry : entries) {
