@@ -55,6 +55,10 @@ struct NativeRun {
     TraceLine(server, lineNo, number + " : " + lastZ + " : " + ZeroPadded(code, 4) + " : " + tail);
   }
   void Log(const std::string& what) const { server.log.WriteLog("Bon: " + path + " - " + what); }
+  // "eroare <code> (<its text>)<where>": what the printer or the server refused, and where.
+  void LogRefusal(int code, const std::string& where) const {
+    Log("eroare " + std::to_string(code) + " (" + RefusalText(server, code) + ")" + where);
+  }
   void Show(const std::string& title, const std::string& text) const {
     ShowTimedMessage(server, title, text, server.settings.MSGTIMEOUT, 0);
   }
@@ -160,8 +164,7 @@ Outcome PrintReceiptBody(NativeRun& run, const NativeText& text, std::size_t fir
     if (code == 0) continue;
     failedLine = raw;
     server.lastErrorCode = code;
-    run.Log("eroare " + std::to_string(code) + " (" + RefusalText(server, code) + ") la linia " +
-            std::to_string(run.lineNo) + ": " + shown);
+    run.LogRefusal(code, " la linia " + std::to_string(run.lineNo) + ": " + shown);
     return IsDataError(command, code) ? Outcome::DataError : Outcome::DeviceError;
   }
   return Outcome::Printed;
@@ -301,7 +304,7 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
     return RecoverOpenReceipt(server, OwnerOfOpenReceipt(server, path), printType);
   }
   if (!server.settings.VERIFICARI && DeviceUnusable(server)) {
-    if (run.AnnulLeavesOpenReceipt()) return RecoverOpenReceipt(server, path, printType);
+    if (run.AnnulLeavesOpenReceipt()) return RecoverOpenReceipt(server, OwnerOfOpenReceipt(server, path), printType);
     return run.Show("Eroare:", kDeviceErrorMessage);
   }
 
@@ -311,7 +314,7 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
     const ArchivedFile done = MoveToDone(server, path);
     // A cash in or out the printer refused is archived like any command, but never answered OK.
     const std::string refusal = result == 0 ? std::string() : RefusalText(server, result);
-    if (result != 0) run.Log("eroare " + std::to_string(result) + " (" + refusal + ")");
+    if (result != 0) run.LogRefusal(result, "");
     WriteReceiptAnswer(server, result != 0, path, done.zFolder, ReceiptCounter(server), GetBonNumber(server), refusal);
     return;
   }
@@ -339,7 +342,7 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
     // Nothing was opened: a printer in another state waits, refused data is an error.
     server.lastErrorCode = opened;
     failedLine = mappedFirstLine;
-    run.Log("eroare " + std::to_string(opened) + " (" + RefusalText(server, opened) + ") la deschiderea bonului");
+    run.LogRefusal(opened, " la deschiderea bonului");
     if (!IsDataRefusal(opened)) {
       ClearPrintRecord(server);
       return run.Show("Eroare:", kDeviceErrorMessage);
@@ -351,7 +354,7 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   // Every sale skipped (a price of 0): nothing for the printer to close.
   if (outcome == Outcome::Printed && PurchaseCount(server) == 0) {
     server.lastErrorCode = kNothingSold;
-    run.Log("eroare: " + RefusalText(server, kNothingSold));
+    run.LogRefusal(kNothingSold, "");
     outcome = Outcome::DataError;
   }
   switch (outcome) {
@@ -368,7 +371,7 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   run.Trace(closed, "CloseBon");
   if (closed != 0 && !ReceiptClosedSince(server, opening)) {
     server.lastErrorCode = closed;
-    run.Log("eroare " + std::to_string(closed) + " (" + RefusalText(server, closed) + ") la inchiderea bonului");
+    run.LogRefusal(closed, " la inchiderea bonului");
     // Refused data, or a printer that answers and holds no receipt: the close would
     // be refused again. Otherwise the file stays (or its paid receipt is recovered).
     if (IsDataRefusal(closed) ||
