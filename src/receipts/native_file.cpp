@@ -170,16 +170,15 @@ Outcome PrintReceiptBody(NativeRun& run, const NativeText& text, std::size_t fir
   return Outcome::Printed;
 }
 
-// The file goes to the error folder with the error answers; the receipt, if one was
-// opened, is annulled already.
+// The file goes to the error folder with the error answers (written before the box,
+// which may wait for the operator); the receipt, if one was opened, is annulled already.
 void RejectAfterRefusal(NativeRun& run, const std::string& box, const std::string& answerText) {
   Server& server = run.server;
   ClearPrintRecord(server);
   server.annulledTries.erase(run.path);
-  const ArchivedFile error = MoveToError(server, run.path);
+  RejectNativeFile(server, run.path, "error", answerText);
   run.Log("error");
   run.Show("Eroare", box);
-  AnswerNativeFile(server, false, run.path, error, answerText);
 }
 
 void AnswerDataError(NativeRun& run, const std::string& failedLine) {
@@ -287,7 +286,7 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   const ReceiptKind kind = checked.kind;
   if (kind == Bad) {
     const std::string fault = checked.fault.empty() ? "Rog verificati sintaxa" : checked.fault;
-    AnswerNativeFile(server, false, path, MoveToBad(server, path), "Format fisier gresit - " + fault);
+    RejectNativeFile(server, path, "bad", "Format fisier gresit - " + fault);
     return CloseUntilNoReceipt(server);
   }
   // From here on the file is read as mapped.
@@ -383,11 +382,7 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   }
   server.annulledTries.erase(path);
   const ArchivedFile done = MoveToDone(server, path);
-  if (ReadPrintRecord(server, record)) {
-    record.archivedPath = done.path;
-    record.zFolder = done.zFolder;
-    WritePrintRecord(server, record);
-  }
+  NoteArchived(server, done);
   run.Log("Ok");
   RelabelCopyEntries(server, kCopyEntryAfterReceipt);
   AnswerNativeFile(server, true, path, done, "");

@@ -14,7 +14,8 @@ namespace zorvane {
 void ProcessNativeFile(Server& server, const std::string& path, int printType);
 
 // Finishes the receipt the printer still holds open from an interrupted run of the
-// file at path: the payments it already took are not sent again.
+// file at path: the payments it already took are not sent again. The file is then
+// archived in done ("[stamp]<name>[NNNN].txt") and answered as after a printed receipt.
 void RecoverOpenReceipt(Server& server, const std::string& path, int printType);
 
 // False, after telling the operator that the printer is not working ("Aparatul Fiscal

@@ -38,15 +38,27 @@ void WritePrintRecord(Server& server, const PrintRecord& record);
 bool ReadPrintRecord(const Server& server, PrintRecord& record);
 void ClearPrintRecord(const Server& server);
 
+// Notes in the record where the file of its receipt went: a server killed before the
+// answers are written finds them still due at the next start.
+void NoteArchived(Server& server, const ArchivedFile& archived);
+
 // A recorded receipt that the printer has closed since (or whose file is archived
-// already) is settled: its file archived as done and answered (no answers for a
-// recovered one), the record removed. False, and nothing done, when it is not closed.
+// already) is settled: its file archived as done and answered as after a printed
+// receipt (a recovered one too), the record removed. False, and nothing done, when it
+// is not closed.
 bool SettleClosedReceipt(Server& server, const PrintRecord& record, const std::vector<ArchivedFile>& finishedMoves);
 
-// At start: finishes interrupted archive moves, then settles a noted receipt: closed
-// on the printer since → archived as done (answers as after a printed receipt, none
-// for a recovered one); otherwise the file is left to be printed or recovered, and the
-// record stays while the printer holds the receipt open past its payment.
+// A native file rejected by its check or by the printer (its receipt, if one was
+// opened, annulled already): moved to the "error" or "bad" folder (kind) and answered
+// ERR with errorText. A record beside the print record keeps the rejection until the
+// answers are written, so a server killed meanwhile finishes it at the next start.
+ArchivedFile RejectNativeFile(Server& server, const std::string& path, const std::string& kind,
+                              const std::string& errorText);
+
+// At start: finishes interrupted archive moves and an unanswered rejection, then
+// settles a noted receipt: closed on the printer since → archived as done and answered
+// as after a printed receipt; otherwise the file is left to be printed or recovered,
+// and the record stays while the printer holds the receipt open past its payment.
 void SettlePrintJournal(Server& server);
 
 }  // namespace zorvane

@@ -2,6 +2,7 @@
 #include "device/number_format.h"
 #include "device/receipt_operations.h"
 #include "operator/copy_entries.h"
+#include "receipts/answers.h"
 #include "receipts/archive.h"
 #include "receipts/native_file.h"
 #include "receipts/native_line.h"
@@ -99,9 +100,13 @@ void RecoverOpenReceipt(Server& server, const std::string& path, int /*printType
       return log("bonul recuperat nu a putut fi inchis; fisierul ramane pentru o noua incercare");
     }
   }
-  MoveRecoveredToDone(server, path);
+  // Answered like any printed receipt: the point-of-sale program must learn that this
+  // one was printed, or it may send it again.
+  const ArchivedFile done = MoveRecoveredToDone(server, path);
+  NoteArchived(server, done);
   log("Ok");
   RelabelCopyEntries(server, kCopyEntryAfterReceipt);
+  AnswerNativeFile(server, true, path, done, "");
   ClearPrintRecord(server);
 }
 

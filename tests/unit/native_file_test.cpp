@@ -419,7 +419,7 @@ TEST_F(NativeFileTest, HalfPaidReceiptIsFinishedWithoutPayingTwice) {
   EXPECT_EQ(receipts[0].payments[1].type, 1);
   EXPECT_EQ(receipts[0].payments[1].amount, 900);
   EXPECT_THAT(In("done"), ElementsAre(MatchesRegex("\\[[0-9]{14}\\]bon7\\[0001\\]\\.txt")));
-  EXPECT_EQ(NativeAnswer(), "");  // a recovered receipt gets no answers
+  EXPECT_THAT(NativeAnswer(), HasSubstr("bon=OK\r\n"));
   EXPECT_EQ(server.tray.copyEntryLabel, "Co&pie Bon nr: 0001");
   EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
 }
@@ -444,61 +444,6 @@ TEST_F(NativeFileTest, PaidReceiptCutByAPowerFailureIsClosed) {
   ASSERT_EQ(receipts.size(), 1u);
   EXPECT_EQ(receipts[0].payments.size(), 1u);
   EXPECT_THAT(In("done"), ElementsAre(MatchesRegex("\\[[0-9]{14}\\]bon10\\[0001\\]\\.txt")));
-}
-
-// A recovery that could not close its receipt leaves the file; the status duty closes the
-// paid receipt meanwhile: the next scan archives the file instead of printing it again.
-TEST_F(NativeFileTest, RecoveredReceiptClosedMeanwhileIsArchivedNotReprinted) {
-  const std::string path = Drop("bon11.txt", "V|Unu|1|4.00|1|0|0|0\r\nP|0|4\r\n");
-  ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
-  ASSERT_EQ(SellFreeEx(server, "Unu", 1, 4, 1, 0, 0), 0);
-  ASSERT_EQ(PaymentEx(server, 4, 0), 0);
-  WritePrintRecord(server, NewPrintRecord(server, path, true));
-  ASSERT_EQ(Terminatebon(server, 1), 0);
-
-  Process("bon11.txt");
-
-  EXPECT_EQ(Documents("fiscal").size(), 1u);
-  EXPECT_EQ(In("done").size(), 1u);
-  EXPECT_EQ(NativeAnswer(), "");
-  EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
-}
-
-// The server died after the printer closed the receipt and before the file was
-// archived: the next start archives and answers it instead of printing it again.
-TEST_F(NativeFileTest, ReceiptClosedBeforeTheServerDiedIsSettledNotReprinted) {
-  const std::string path = Drop("bon8.txt", "V|Unu|1|1.00|1|0|0|0\r\n");
-  WritePrintRecord(server, NewPrintRecord(server, path, false));
-  ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
-  ASSERT_EQ(SellFreeEx(server, "Unu", 1, 1, 1, 0, 0), 0);
-  ASSERT_EQ(FinishReceipt(server), 0);
-
-  SettlePrintJournal(server);
-
-  EXPECT_EQ(Documents("fiscal").size(), 1u);
-  EXPECT_THAT(In("done"), ElementsAre(MatchesRegex(".*bon8\\.txt.*\\[done\\]\\[0001\\]\\.txt")));
-  EXPECT_THAT(NativeAnswer(), HasSubstr("bon=OK\r\n"));
-  EXPECT_THAT(ReceiptAnswer("bon8.txt"), testing::StartsWith("OK\r\n"));
-  EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
-}
-
-// The server died after the move to done and before its record said so: the next start
-// finds the archived file and writes the answers the point-of-sale program waits for.
-TEST_F(NativeFileTest, ReceiptArchivedBeforeTheServerDiedIsAnsweredAtTheNextStart) {
-  const std::string path = Drop("bon12.txt", "V|Unu|1|1.00|1|0|0|0\r\n");
-  WritePrintRecord(server, NewPrintRecord(server, path, false));
-  ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
-  ASSERT_EQ(SellFreeEx(server, "Unu", 1, 1, 1, 0, 0), 0);
-  ASSERT_EQ(FinishReceipt(server), 0);
-  const ArchivedFile done = MoveToDone(server, path);
-
-  SettlePrintJournal(server);
-
-  EXPECT_EQ(Documents("fiscal").size(), 1u);
-  EXPECT_EQ(In("done").size(), 1u);
-  EXPECT_THAT(NativeAnswer(), HasSubstr("file=" + done.path + "\r\nbon=OK\r\n"));
-  EXPECT_EQ(ReceiptAnswer("bon12.txt"), "OK\r\nnumber=00001\r\nfisc=Z0001\r\nreceipt=0000001\r\n");
-  EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
 }
 
 TEST_F(NativeFileTest, ReceiptNotClosedBeforeTheServerDiedIsPrintedAgain) {
@@ -544,6 +489,370 @@ TEST_F(NativeFileTest, OpenReceiptIsFinishedFromItsOwnFileWhicheverComesFirst) {
 TEST_F(NativeFileTest, PrintJournalLivesBesideTheInputFolder) {
   EXPECT_EQ(PrintJournalPath(server), folder / "Bonuri.tiparire");
 }
+
+// Every way a receipt reaches done ends with the same answers: printed at once, settled
+// at the next start after a kill (closed on the printer, archived, or noted in the
+// record), finished from its file after a kill in its payments. The printer's receipt
+// number, journal counter and Z number differ, so any mix-up shows.
+struct SettlementCase {
+  const char* name;
+  bool recovered;  // archived as "[stamp]bon1[NNNN].txt", else with the done marker
+  // Brings the printer, the file and the record to where the case starts.
+  void (*prepare)(Server& server, const std::string& path);
+  // What runs then: processing the file or the settlement at start.
+  bool settleAtStart;
+};
+
+class ArchivedReceiptAnswersTest : public NativeFileTest, public testing::WithParamInterface<SettlementCase> {
+ public:
+  static constexpr const char* kReceiptFile = "V|Unu|1|10.00|1|0|0|0\r\nP|0|4\r\nP|1|6\r\n";
+
+  // Opened and sold, the first payment taken: where a kill in the payments leaves it.
+  static void OpenAndPayFirst(Server& server) {
+    ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+    ASSERT_EQ(SellFreeEx(server, "Unu", 1, 10, 1, 0, 0), 0);
+    ASSERT_EQ(PaymentEx(server, 4, 0), 0);
+  }
+  // Printed and closed with the record made where the server makes it: before the
+  // opening, or (recovering) when the finishing from the file begins.
+  static void Close(Server& server, const std::string& path, bool recovering) {
+    if (!recovering) WritePrintRecord(server, NewPrintRecord(server, path, false));
+    OpenAndPayFirst(server);
+    if (recovering) WritePrintRecord(server, NewPrintRecord(server, path, true));
+    ASSERT_EQ(PaymentEx(server, 6, 1), 0);
+    ASSERT_EQ(FinishReceipt(server), 0);
+  }
+
+ protected:
+  ArchivedReceiptAnswersTest() {
+    vprinter::PrinterState state = State();
+    state.counter = 57;
+    state.receiptNumber = 12;
+    state.lastZ = 3;
+    EXPECT_TRUE(vprinter::SaveState(printerFolder, state));
+  }
+};
+
+TEST_P(ArchivedReceiptAnswersTest, AnswersNameThePrintedReceiptAndItsArchive) {
+  const std::string path = Drop("bon1.txt", kReceiptFile);
+  GetParam().prepare(server, path);
+  if (HasFatalFailure()) return;
+
+  if (GetParam().settleAtStart) {
+    SettlePrintJournal(server);
+  } else {
+    Process("bon1.txt");
+  }
+
+  const std::vector<vprinter::Document> receipts = Documents("fiscal");
+  ASSERT_EQ(receipts.size(), 1u);
+  EXPECT_EQ(receipts[0].receiptNumber, 13);
+  EXPECT_EQ(receipts[0].number, 58);
+  EXPECT_EQ(receipts[0].Paid(), 1000);
+  EXPECT_FALSE(State().open.has_value());
+  EXPECT_TRUE(NamesIn(input) == std::vector<std::string>{"done"}) << testing::PrintToString(NamesIn(input));
+  const std::string period = input + "done" + Sep() + "Z0004";
+  const std::vector<std::string> done = NamesIn(period);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_THAT(done[0], MatchesRegex(GetParam().recovered
+                                        ? "\\[[0-9]{14}\\]bon1\\[0013\\]\\.txt"
+                                        : "\\[[0-9]{14}\\]bon1\\.txt\\[[0-9]{14}\\]\\[done\\]\\[0013\\]\\.txt"));
+  EXPECT_EQ(NativeAnswer(), "[check]\r\nnumber=00013\r\nfisc=Z0004\r\nreceipt=0000058\r\nfile=" + period + Sep() +
+                                done[0] + "\r\nbon=OK\r\n");
+  EXPECT_EQ(ReceiptAnswer("bon1.txt"), "OK\r\nnumber=00013\r\nfisc=Z0004\r\nreceipt=0000058\r\n");
+  EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayToDone, ArchivedReceiptAnswersTest,
+                         testing::Values(SettlementCase{"Printed", false, [](Server&, const std::string&) {}, false},
+                                         SettlementCase{"ClosedBeforeTheKill", false,
+                                                        [](Server& server, const std::string& path) {
+                                                          ArchivedReceiptAnswersTest::Close(server, path, false);
+                                                        },
+                                                        true},
+                                         SettlementCase{"ArchivedBeforeTheRecordSaidSo", false,
+                                                        [](Server& server, const std::string& path) {
+                                                          ArchivedReceiptAnswersTest::Close(server, path, false);
+                                                          MoveToDone(server, path);
+                                                        },
+                                                        true},
+                                         SettlementCase{"ArchivedAndNoted", false,
+                                                        [](Server& server, const std::string& path) {
+                                                          ArchivedReceiptAnswersTest::Close(server, path, false);
+                                                          NoteArchived(server, MoveToDone(server, path));
+                                                        },
+                                                        true},
+                                         SettlementCase{"RecoveredAfterAKillInThePayments", true,
+                                                        [](Server& server, const std::string&) {
+                                                          ArchivedReceiptAnswersTest::OpenAndPayFirst(server);
+                                                        },
+                                                        false},
+                                         SettlementCase{"RecoveredAndClosedBeforeTheKill", true,
+                                                        [](Server& server, const std::string& path) {
+                                                          ArchivedReceiptAnswersTest::Close(server, path, true);
+                                                        },
+                                                        true},
+                                         SettlementCase{"RecoveredAndClosedFoundByTheNextScan", true,
+                                                        [](Server& server, const std::string& path) {
+                                                          ArchivedReceiptAnswersTest::Close(server, path, true);
+                                                        },
+                                                        false},
+                                         SettlementCase{"RecoveredAndArchivedBeforeTheRecordSaidSo", true,
+                                                        [](Server& server, const std::string& path) {
+                                                          ArchivedReceiptAnswersTest::Close(server, path, true);
+                                                          MoveRecoveredToDone(server, path);
+                                                        },
+                                                        true},
+                                         SettlementCase{"RecoveredArchivedAndNoted", true,
+                                                        [](Server& server, const std::string& path) {
+                                                          ArchivedReceiptAnswersTest::Close(server, path, true);
+                                                          NoteArchived(server, MoveRecoveredToDone(server, path));
+                                                        },
+                                                        true}),
+                         [](const testing::TestParamInfo<SettlementCase>& info) { return info.param.name; });
+
+// The record of a recovering receipt names a file archived earlier under the same name
+// pattern but another receipt number: that one is not taken for it.
+TEST_F(NativeFileTest, SettlementTakesOnlyTheArchiveWithTheClosedReceiptsNumber) {
+  const std::string path = Drop("bon1.txt", "V|Unu|1|1.00|1|0|0|0\r\nP|0|1\r\n");
+  folder.Write("Bonuri" + Sep() + "done" + Sep() + "Z0001" + Sep() + "[20240101000000]bon1[0000].txt", "old");
+  ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+  ASSERT_EQ(SellFreeEx(server, "Unu", 1, 1, 1, 0, 0), 0);
+  ASSERT_EQ(PaymentEx(server, 1, 0), 0);
+  WritePrintRecord(server, NewPrintRecord(server, path, true));
+  ASSERT_EQ(FinishReceipt(server), 0);
+  const ArchivedFile archived = MoveRecoveredToDone(server, path);
+
+  SettlePrintJournal(server);
+
+  EXPECT_THAT(NativeAnswer(), HasSubstr("file=" + archived.path + "\r\nbon=OK\r\n"));
+}
+
+// The print record says whether the printer closed a receipt since it was made: only a
+// closed fiscal receipt moves both the journal counter and the receipt number; an
+// annulled one moves the counter alone.
+TEST_F(NativeFileTest, OnlyAClosedReceiptCountsAsClosedSinceTheRecord) {
+  struct Case {
+    const char* name;
+    void (*after)(Server& server);
+    bool closed;
+  };
+  const Case cases[] = {
+      {"nothing sent", [](Server&) {}, false},
+      {"opened and sold",
+       [](Server& server) {
+         ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+         ASSERT_EQ(SellFreeEx(server, "Unu", 1, 1, 1, 0, 0), 0);
+       },
+       false},
+      {"annulled",
+       [](Server& server) {
+         ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+         ASSERT_EQ(SellFreeEx(server, "Unu", 1, 1, 1, 0, 0), 0);
+         ASSERT_EQ(Terminatebon(server, 0), 0);
+       },
+       false},
+      {"closed",
+       [](Server& server) {
+         ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+         ASSERT_EQ(SellFreeEx(server, "Unu", 1, 1, 1, 0, 0), 0);
+         ASSERT_EQ(FinishReceipt(server), 0);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PrintRecord record = NewPrintRecord(server, input + "bon1.txt", false);
+    c.after(server);
+    EXPECT_EQ(ReceiptClosedSince(server, record), c.closed);
+    if (State().open.has_value()) Terminatebon(server, 0);
+  }
+  EXPECT_EQ(Documents("annulled").size(), 2u);  // the annulled case and the one left open
+}
+
+// Wraps the printer and notes the print record as it stands at every call made to it.
+class RecordWatchingPrinter : public platform::Dispatch {
+ public:
+  RecordWatchingPrinter(std::shared_ptr<platform::Dispatch> printer, std::string recordPath)
+      : printer_(std::move(printer)), recordPath_(std::move(recordPath)) {}
+  bool Invoke(const std::string& member, platform::InvokeKind kind, std::vector<platform::Variant>& arguments,
+              platform::Variant& result, std::string& error) override {
+    std::string record;
+    if (platform::ReadWholeFile(platform::PathOf(recordPath_), record)) seen.push_back(record);
+    return printer_->Invoke(member, kind, arguments, result, error);
+  }
+  std::vector<std::string> seen;
+
+ private:
+  std::shared_ptr<platform::Dispatch> printer_;
+  std::string recordPath_;
+};
+
+// From the move to done until the answers are written the record names the archived
+// file: a server killed in between answers it at the next start from the record.
+TEST_F(NativeFileTest, RecordNamesTheArchivedFileWhileTheAnswersAreDue) {
+  const struct {
+    const char* name;
+    bool halfPaidBefore;  // a receipt left in its payments: finished from the file
+  } cases[] = {{"printed", false}, {"recovered", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string(c.name) + ".txt";
+    Drop(name, "V|Unu|1|10.00|1|0|0|0\r\nP|0|4\r\nP|1|6\r\n");
+    if (c.halfPaidBefore) {
+      ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+      ASSERT_EQ(SellFreeEx(server, "Unu", 1, 10, 1, 0, 0), 0);
+      ASSERT_EQ(PaymentEx(server, 4, 0), 0);
+    }
+    auto watching = std::make_shared<RecordWatchingPrinter>(server.device.object, PrintJournalPath(server));
+    server.device.object = watching;
+
+    Process(name);
+
+    server.device.object = vprinter::CreateZekaFP(printerFolder);
+    std::string archived;
+    for (const std::string& entry : In("done"))
+      if (entry.find(c.name) != std::string::npos) archived = input + "done" + Sep() + "Z0001" + Sep() + entry;
+    ASSERT_FALSE(archived.empty());
+    EXPECT_THAT(watching->seen, testing::Contains(HasSubstr("\r\narchived=" + archived + "\r\nfisc=Z0001\r\n")));
+    EXPECT_THAT(NativeAnswer(), HasSubstr("file=" + archived + "\r\n"));
+    EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
+  }
+}
+
+// Stands in for a server killed hard: the N-th call to the printer (counted from 0)
+// never reaches it and nothing after it runs.
+struct KilledAtCall {};
+class KillingPrinter : public platform::Dispatch {
+ public:
+  KillingPrinter(std::shared_ptr<platform::Dispatch> printer, int killAt)
+      : printer_(std::move(printer)), callsLeft_(killAt) {}
+  bool Invoke(const std::string& member, platform::InvokeKind kind, std::vector<platform::Variant>& arguments,
+              platform::Variant& result, std::string& error) override {
+    if (callsLeft_-- == 0) throw KilledAtCall{};
+    return printer_->Invoke(member, kind, arguments, result, error);
+  }
+
+ private:
+  std::shared_ptr<platform::Dispatch> printer_;
+  int callsLeft_;
+};
+
+// One working folder with its printer (journal counter 57, receipt number 12, Z 3) and
+// an input folder; each Server built on it is one run of the server.
+struct KillSite {
+  KillSite() {
+    platform::MakeDirectory(platform::PathOf(input));
+    platform::MakeDirectory(platform::PathOf(folder / "Raspuns"));
+    vprinter::PrinterState state;
+    state.counter = 57;
+    state.receiptNumber = 12;
+    state.lastZ = 3;
+    EXPECT_TRUE(vprinter::SaveState(printerFolder, state));
+  }
+  std::unique_ptr<Server> Run() {
+    auto server = std::make_unique<Server>(clock, ui, folder.text());
+    server->device.object = vprinter::CreateZekaFP(printerFolder);
+    server->device.fiscalized = 1;
+    server->device.decimalSeparator = ".";
+    Settings& settings = server->settings;
+    settings.LINEWIDTH = 30;
+    settings.MSGTIMEOUT = 5000;
+    settings.SERVERDIR = input;
+    settings.SERVERRASPUNS = folder / "raspuns.txt";
+    settings.RASPUNSFOLDER = folder / "Raspuns";
+    settings.RASPUNSFILETYPE = "txt";
+    return server;
+  }
+  std::vector<vprinter::Document> Documents(const std::string& kind) const {
+    vprinter::PrinterState state;
+    EXPECT_TRUE(vprinter::LoadState(printerFolder, state));
+    std::vector<vprinter::Document> found;
+    for (const vprinter::Document& document : state.journal)
+      if (document.kind == kind) found.push_back(document);
+    return found;
+  }
+  std::int64_t LastCounter() const {
+    vprinter::PrinterState state;
+    EXPECT_TRUE(vprinter::LoadState(printerFolder, state));
+    return state.counter;
+  }
+
+  testing_support::TestFolder folder;
+  platform::TestClock clock;
+  testing_support::ScriptedOperator ui;
+  const std::string printerFolder = folder / "vprinter";
+  const std::string input = folder / "Bonuri" + Sep();
+};
+
+std::string Padded(std::int64_t value, std::size_t width) {
+  std::string text = std::to_string(value);
+  return std::string(text.size() < width ? width - text.size() : 0, '0').append(text);
+}
+
+struct KilledFileCase {
+  const char* name;
+  const char* lines;
+  const char* kind;     // where the file ends: done, error or bad
+  const char* errText;  // for a rejected file
+};
+
+class KilledAtEveryCallTest : public testing::TestWithParam<KilledFileCase> {};
+
+// The server killed at each of its printer calls in turn, then started again (the
+// settlement at start, then the file processed if it is still there): every kill
+// point ends with the file archived once where it belongs, at most one fiscal
+// receipt, no record left, and both answers naming the printer's numbers.
+TEST_P(KilledAtEveryCallTest, EveryKillPointEndsArchivedOnceAndAnswered) {
+  const KilledFileCase& c = GetParam();
+  bool ranToItsEnd = false;
+  for (int killAt = 0; !ranToItsEnd && killAt < 200; ++killAt) {
+    SCOPED_TRACE("killed at printer call " + std::to_string(killAt));
+    KillSite site;
+    site.folder.Write("Bonuri" + Sep() + "bon1.txt", c.lines);
+    {
+      std::unique_ptr<Server> killed = site.Run();
+      killed->device.object = std::make_shared<KillingPrinter>(killed->device.object, killAt);
+      try {
+        ProcessNativeFile(*killed, site.input + "bon1.txt", 0);
+        ranToItsEnd = true;
+      } catch (const KilledAtCall&) {
+      }
+    }
+    std::unique_ptr<Server> again = site.Run();
+    SettlePrintJournal(*again);
+    if (platform::FileExists(platform::PathOf(site.input + "bon1.txt")))
+      ProcessNativeFile(*again, site.input + "bon1.txt", 0);
+
+    EXPECT_THAT(NamesIn(site.input), ElementsAre(c.kind)) << site.folder.Read("log.log");
+    const std::string period = site.input + c.kind + Sep() + "Z0004";
+    const std::vector<std::string> archived = NamesIn(period);
+    ASSERT_EQ(archived.size(), 1u);
+    EXPECT_FALSE(platform::FileExists(platform::PathOf(site.folder / "Bonuri.tiparire")));
+    EXPECT_FALSE(platform::FileExists(platform::PathOf(site.folder / "Bonuri.tiparire.respins")));
+    const std::vector<vprinter::Document> receipts = site.Documents("fiscal");
+    const bool ok = std::string(c.kind) == "done";
+    ASSERT_EQ(receipts.size(), ok ? 1u : 0u);
+    const std::string number = Padded(ok ? receipts[0].receiptNumber : 12, 5);
+    const std::string counter = Padded(ok ? receipts[0].number : site.LastCounter(), 7);
+    EXPECT_EQ(site.folder.Read("raspuns.txt"), "[check]\r\nnumber=" + number + "\r\nfisc=Z0004\r\nreceipt=" + counter +
+                                                   "\r\nfile=" + period + Sep() + archived[0] +
+                                                   "\r\nbon=" + (ok ? "OK" : "EROARE") + "\r\n");
+    EXPECT_EQ(site.folder.Read("Raspuns" + Sep() + "bon1.txt"),
+              std::string(ok ? "OK" : "ERR") + "\r\nnumber=" + number + "\r\nfisc=Z0004\r\nreceipt=" + counter +
+                  "\r\n" + (ok ? "" : std::string("err=") + c.errText + "\r\n"));
+  }
+  EXPECT_TRUE(ranToItsEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NativeFile, KilledAtEveryCallTest,
+    testing::Values(KilledFileCase{"Printed", "V|Unu|1|10.00|1|0|0|0\r\nP|1|4\r\nP|0|0\r\n", "done", ""},
+                    KilledFileCase{"RefusedByThePrinter", "V|Produs|6|10.00|1|0|0|0\r\nP|0|0\r\n", "error",
+                                   "Grupa TVA neprogramata (eroare 19, V|Produs |6|10.00|1|0|0|0)"},
+                    KilledFileCase{"FailingTheCheck", "V|Apa|1|-5.00|1|0|0|0\r\nP|0|0\r\n", "bad",
+                                   "Format fisier gresit - linia 1: pret -5.00 in afara limitelor"}),
+    [](const testing::TestParamInfo<KilledFileCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace zorvane
