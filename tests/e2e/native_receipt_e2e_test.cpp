@@ -191,12 +191,12 @@ TEST_F(NativeReceiptEndToEnd, PowerCutAfterTheFirstPaymentIsFinishedFromTheFileN
   EXPECT_THAT(receipts[0], HasSubstr(R"("payments":[{"type":1,"name":"CARD","amount":5.00},)"
                                      R"({"type":0,"name":"NUMERAR","amount":10.00}],"total":15.00,"change":0.00})"));
   EXPECT_THAT(Printer({"show"}), HasSubstr("open receipt:      none"));
-  OnlyArchived("done", std::string(kStamp) + R"(bon1\[0001\]\.txt)");
+  const std::string archived = OnlyArchived("done", std::string(kStamp) + R"(bon1\[0001\]\.txt)");
   EXPECT_THAT(server.FilesLeft(), IsEmpty());
   EXPECT_FALSE(server.PrintRecordLeft());
-  // A recovered receipt is not answered.
-  EXPECT_FALSE(folder.Exists("raspuns.txt"));
-  EXPECT_FALSE(folder.Exists("Raspuns/bon1.txt"));
+  // Answered like a receipt printed at once: the point-of-sale program learns it was printed.
+  EXPECT_EQ(folder.Read("raspuns.txt"), NativeAnswer("00001", "0000001", server.ArchivePath("done", archived), "OK"));
+  EXPECT_EQ(folder.Read("Raspuns/bon1.txt"), CrLfLines({"OK", "number=00001", "fisc=Z0002", "receipt=0000001"}));
 }
 
 TEST_F(NativeReceiptEndToEnd, RunningServerPrintsAFileDroppedIntoItsInputFolder) {

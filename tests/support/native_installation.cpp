@@ -16,13 +16,19 @@ std::string Separator() { return std::string(1, platform::PathSeparator()); }
 
 }  // namespace
 
-NativeInstallation::NativeInstallation(const TestFolder& folder) : folder_(folder) {
+NativeInstallation::NativeInstallation(const TestFolder& folder) : NativeInstallation(folder, PrinterStart{}) {}
+
+NativeInstallation::NativeInstallation(const TestFolder& folder, PrinterStart printer) : folder_(folder) {
   // No message boxes: they are logged and the server goes on at once.
   folder_.Write("Zorvane.ini", CrLfLines({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1",
                                           "RaspunsFolder=Raspuns", "RaspunsFileType=txt"}));
   platform::MakeDirectory(platform::PathOf(folder_ / "Bonuri"));
   platform::MakeDirectory(platform::PathOf(folder_ / "Raspuns"));
-  PrinterTool(folder_.text(), {"reset", "--z", "1"});
+  PrinterTool(folder_.text(),
+              {"reset", "--z", std::to_string(printer.zReports), "--counter", std::to_string(printer.counter),
+               "--receipt-number", std::to_string(printer.receiptNumber)});
+  const std::string next = std::to_string(printer.zReports + 1);
+  zFolder_.assign(1, 'Z').append(next.size() < 4 ? 4 - next.size() : 0, '0').append(next);
 }
 
 void NativeInstallation::WriteReceipt(const std::string& name, const std::vector<std::string>& lines) const {
@@ -34,11 +40,11 @@ int NativeInstallation::PrintFile(const std::string& name) const {
 }
 
 std::string NativeInstallation::ArchivePath(const std::string& kind, const std::string& name) const {
-  return folder_ / ("Bonuri" + Separator() + kind + Separator() + kZFolder + Separator() + name);
+  return folder_ / ("Bonuri" + Separator() + kind + Separator() + zFolder_ + Separator() + name);
 }
 
 std::vector<std::string> NativeInstallation::Archived(const std::string& kind) const {
-  return NamesIn(folder_ / ("Bonuri" + Separator() + kind + Separator() + kZFolder));
+  return NamesIn(folder_ / ("Bonuri" + Separator() + kind + Separator() + zFolder_));
 }
 
 std::vector<std::string> NativeInstallation::FilesLeft() const {
@@ -50,7 +56,9 @@ std::vector<std::string> NativeInstallation::FilesLeft() const {
   return files;
 }
 
-bool NativeInstallation::PrintRecordLeft() const { return folder_.Exists("Bonuri.tiparire"); }
+bool NativeInstallation::PrintRecordLeft() const {
+  return folder_.Exists("Bonuri.tiparire") || folder_.Exists("Bonuri.tiparire.respins");
+}
 
 std::string NativeInstallation::Journal() const { return PrinterTool(folder_.text(), {"journal", "--json"}); }
 

@@ -15,30 +15,42 @@ namespace testing_support {
 
 class NativeInstallation {
  public:
-  // Writes the configuration and the folders, and gives the printer one Z report behind
-  // it, so the archive's Z folder is "Z0002" at once (a printer that never made one
-  // has every start wait for its counter).
+  // Where the printer starts: its Z reports, journal counter and receipt number.
+  struct PrinterStart {
+    int zReports = 1;
+    int counter = 0;
+    int receiptNumber = 0;
+  };
+
+  // Writes the configuration and the folders, and gives the printer at least one Z
+  // report behind it, so the archive's Z folder is known at once ("Z0002" by default;
+  // a printer that never made one has every start wait for its counter).
   explicit NativeInstallation(const TestFolder& folder);
+  NativeInstallation(const TestFolder& folder, PrinterStart printer);
 
   static constexpr const char* kZFolder = "Z0002";
+  // The archive's Z folder of this installation's printer: "Z" and its next Z number.
+  const std::string& ZFolder() const { return zFolder_; }
 
   // Writes a receipt file (lines ended by CR LF) into the input folder.
   void WriteReceipt(const std::string& name, const std::vector<std::string>& lines) const;
   // "zorvane.dat Bonuri/<name> 0": prints the file and ends; the exit code.
   int PrintFile(const std::string& name) const;
-  // Full path of a file in the archive: kind is "done", "error" or "bad".
+  // Full path of a file in the archive (current Z period): kind is "done", "error" or "bad".
   std::string ArchivePath(const std::string& kind, const std::string& name) const;
   // Names of the files archived under kind for the current Z period.
   std::vector<std::string> Archived(const std::string& kind) const;
   // Names of the files (not folders) left in the input folder.
   std::vector<std::string> FilesLeft() const;
-  // The record of the receipt on the printer, beside the input folder.
+  // A record beside the input folder: of the receipt on the printer, or of a rejected
+  // file whose answers are due.
   bool PrintRecordLeft() const;
   // The printer's electronic journal as JSON, one document a line.
   std::string Journal() const;
 
  private:
   const TestFolder& folder_;
+  std::string zFolder_;
 };
 
 // The documents of kind ("fiscal", "annulled", ...) of a JSON journal, one text each.
