@@ -115,9 +115,11 @@ class NativeKillEndToEnd : public NativeKillTest, public testing::TestWithParam<
 
 // Kill times after the start. On Linux with the delay above the start takes about
 // 750 ms, the receipt is opened at about 800, its sales follow up to 1000, the
-// payments up to 1250, the close and the archive move up to 1450; a run that finishes
-// a receipt left in its payments does so from about 800 to 1300. Under Wine about
-// 100 ms earlier, less evenly, and each run costs more: fewer points there.
+// payments up to 1250 (killed at 1030 the receipt holds its card payment only, at
+// 1200 both), the close and the archive move up to 1450. A run that finishes a receipt
+// holding its card payment does so from about 1100 to 1600, one holding both payments
+// from about 900 to 1150. Under Wine about 100 ms earlier, less evenly, and each run
+// costs more: fewer points there.
 TEST_P(NativeKillEndToEnd, KilledAnywhereTheReceiptIsPrintedArchivedAndAnsweredExactlyOnce) {
   for (const KillSequence& kills : testing_support::OnWindows() ? GetParam().wineKills : GetParam().linuxKills) {
     SCOPED_TRACE(Trace(kills));
@@ -167,8 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
         // the receipt from its file.
         KillCase{"AgainWhileFinishingFromTheFile",
                  false,
-                 {{1200, 800}, {1200, 900}, {1200, 1000}, {1200, 1100}, {1200, 1200}, {1200, 1300}},
-                 {{1100, 900}, {1100, 1100}}}),
+                 {{1030, 1150},
+                  {1030, 1250},
+                  {1030, 1350},
+                  {1030, 1450},
+                  {1030, 1550},
+                  {1030, 1650},
+                  {1200, 900},
+                  {1200, 1000},
+                  {1200, 1100}},
+                 {{950, 1150}, {1100, 1000}}}),
     [](const testing::TestParamInfo<KillCase>& info) { return info.param.name; });
 
 // A file that does not print, killed anywhere on its way out.
