@@ -276,10 +276,11 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   run.lastZ = ZeroPadded(GetDailyReport(server), 4);
   CheckDailyZ(server);
   if (!PrinterAnswers(server)) return;
-  // This file's receipt may have been closed meanwhile (a recovered receipt closed by the
-  // status duty): it is archived, not printed again.
+  // The recorded receipt may have been closed meanwhile (a recovered receipt closed by
+  // the status duty): its file is archived and answered, never printed again, and its
+  // record is settled before another file's receipt replaces it.
   PrintRecord record;
-  if (ReadPrintRecord(server, record) && record.file == path && SettleClosedReceipt(server, record, {})) return;
+  if (ReadPrintRecord(server, record) && SettleClosedReceipt(server, record, {}) && record.file == path) return;
 
   const CheckedFile checked = CheckAndMapFile(server, path);
   if (checked.waiting) return;
@@ -287,6 +288,17 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   if (kind == Bad) {
     const std::string fault = checked.fault.empty() ? "Rog verificati sintaxa" : checked.fault;
     RejectNativeFile(server, path, "bad", "Format fisier gresit - " + fault);
+    // A receipt still open here was left by an earlier run of another file: annulled
+    // while it can be, finished from the file the print journal names once its payment
+    // has begun. Closed by the loop below it would be paid in cash with only the lines
+    // it got before the kill, and printed again in full from its own file.
+    if (run.AnnulLeavesOpenReceipt()) {
+      const std::string owner = OwnerOfOpenReceipt(server, path);
+      if (owner != path) {
+        if (CalcIntermediateSum2Read(server, 0, 0, 0) < 0) Terminatebon(server, 1);
+        return RecoverOpenReceipt(server, owner, printType);
+      }
+    }
     return CloseUntilNoReceipt(server);
   }
   // From here on the file is read as mapped.

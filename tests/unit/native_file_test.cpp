@@ -401,6 +401,64 @@ TEST_F(NativeFileTest, ErrorShownByTheStatusCheckHoldsReceiptsUnlessChecksAreOff
   EXPECT_EQ(Documents("fiscal").size(), 1u);
 }
 
+// A server killed in the receipt of one file, started again, takes a bad file first:
+// the receipt left open is not closed there with whatever it got, then printed again
+// from its own file. Without payment it is annulled and printed whole from its file;
+// past its payment (or fully paid) it is finished from the file the print journal names.
+TEST_F(NativeFileTest, BadFileNeverClosesAReceiptLeftOpenByAnotherFile) {
+  for (const int paid : {0, 4, 15}) {
+    SCOPED_TRACE("paid before the kill: " + std::to_string(paid));
+    testing_support::TestFolder other;
+    server.settings.SERVERDIR = other / "Bonuri" + Sep();
+    server.settings.SERVERRASPUNS = other / "raspuns.txt";
+    server.settings.RASPUNSFOLDER = other / "Raspuns";
+    server.device.object = vprinter::CreateZekaFP(other / "vprinter");
+    platform::MakeDirectory(platform::PathOf(server.settings.SERVERDIR));
+    platform::MakeDirectory(platform::PathOf(server.settings.RASPUNSFOLDER));
+    const std::string bonuri = server.settings.SERVERDIR;
+    other.Write("Bonuri" + Sep() + "bon1.txt", "V|Unu|1|10.00|1|0|0|0\r\nV|Doi|1|5.00|1|0|0|0\r\nP|0|4\r\nP|1|0\r\n");
+    other.Write("Bonuri" + Sep() + "bon2.txt", "V|Apa|1|2.5.1|1|0|0|0\r\n");
+    other.Write("Bonuri" + Sep() + "bon3.txt", "V|Trei|1|3.00|1|0|0|0\r\nP|0|0\r\n");
+    // What the killed run left: its record (a restart keeps it only past the payment)
+    // and the receipt open on the printer.
+    if (paid > 0) {
+      WritePrintRecord(server, NewPrintRecord(server, bonuri + "bon1.txt", false));
+    }
+    ASSERT_EQ(OpenReceiptDirect(server, 1, 0), 0);
+    ASSERT_EQ(SellFreeEx(server, "Unu", 1, 10, 1, 0, 0), 0);
+    if (paid > 0) {
+      ASSERT_EQ(SellFreeEx(server, "Doi", 1, 5, 1, 0, 0), 0);
+      ASSERT_EQ(PaymentEx(server, 4, 0), 0);
+    }
+    if (paid == 15) {
+      ASSERT_EQ(PaymentEx(server, 11, 1), 0);
+    }
+
+    // In the order of a directory listing: the bad file, another receipt, the file itself.
+    for (const char* name : {"bon2.txt", "bon3.txt", "bon1.txt"}) ProcessNativeFile(server, bonuri + name, 0);
+
+    vprinter::PrinterState state;
+    ASSERT_TRUE(vprinter::LoadState(other / "vprinter", state));
+    std::vector<vprinter::Document> receipts;
+    int annulled = 0;
+    for (const vprinter::Document& document : state.journal) {
+      if (document.kind == "fiscal" && document.items.at(0).name == "Unu") receipts.push_back(document);
+      if (document.kind == "annulled") ++annulled;
+    }
+    ASSERT_EQ(receipts.size(), 1u);
+    EXPECT_EQ(receipts[0].Total(), 1500);
+    ASSERT_EQ(receipts[0].payments.size(), 2u);
+    EXPECT_EQ(receipts[0].payments[0].amount, 400);
+    EXPECT_EQ(receipts[0].payments[1].type, 1);
+    EXPECT_EQ(annulled, paid == 0 ? 1 : 0);
+    EXPECT_THAT(NamesIn(bonuri), testing::UnorderedElementsAre("bad", "done"));
+    EXPECT_THAT(other.Read("Raspuns" + Sep() + "bon3.txt"), testing::StartsWith("OK\r\n"));
+    EXPECT_THAT(other.Read("Raspuns" + Sep() + "bon1.txt"), testing::StartsWith("OK\r\nnumber=" + std::to_string(100000 + receipts[0].receiptNumber).substr(1) + "\r\n"));
+    EXPECT_THAT(other.Read("Raspuns" + Sep() + "bon2.txt"), testing::StartsWith("ERR\r\n"));
+    EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
+  }
+}
+
 // An earlier run was cut off after the first of two payments: the receipt is finished
 // from the file without taking the first payment again.
 TEST_F(NativeFileTest, HalfPaidReceiptIsFinishedWithoutPayingTwice) {
