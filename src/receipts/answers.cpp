@@ -25,30 +25,22 @@ constexpr const char* kStagingFolder = ".zorvane";
 constexpr int kReplaceRetryMs = 25;
 constexpr int kReplaceBoundMs = 10000;
 
-void ReplaceAnswer(Server& server, const platform::Path& staged, const std::string& answer) {
+bool ReplaceAnswer(Server& server, const platform::Path& staged, const std::string& answer) {
   const std::int64_t start = server.clock.MonotonicMs();
   bool waited = false;
   while (!platform::RenameReplacing(staged, platform::PathOf(answer))) {
     if (server.clock.MonotonicMs() - start >= kReplaceBoundMs) {
       server.log.WriteLog("Raspunsul " + answer + " nu a putut fi inlocuit in " +
                           std::to_string(kReplaceBoundMs / 1000) + " s; ramane cel vechi");
-      return;
+      return false;
     }
     if (!waited) server.log.WriteLog("Astept sa pot inlocui raspunsul " + answer);
     waited = true;
     server.clock.SleepMs(kReplaceRetryMs);
   }
+  return true;
 }
 
-void Publish(Server& server, const std::string& answer, const std::string& bytes) {
-  const platform::Path target = platform::PathOf(answer);
-  const platform::Path folder = target.parent_path() / platform::PathOf(kStagingFolder);
-  if (!platform::IsDirectory(folder) && platform::MakeDirectory(folder))
-    platform::SetFileAttributes(folder, platform::AttrHidden);
-  const platform::Path staged = folder / target.filename();
-  if (platform::WriteWholeFile(staged, bytes)) ReplaceAnswer(server, staged, answer);
-  platform::RemoveTree(folder);  // also what a killed run left behind
-}
 
 std::string ReceiptAnswerName(const Server& server, const std::string& inputPath) {
   const std::string type = Trim(server.settings.RASPUNSFILETYPE);
@@ -62,13 +54,24 @@ std::string ReceiptAnswerName(const Server& server, const std::string& inputPath
 
 }  // namespace
 
+bool PublishAnswer(Server& server, const std::string& answer, const std::string& bytes) {
+  const platform::Path target = platform::PathOf(answer);
+  const platform::Path folder = target.parent_path() / platform::PathOf(kStagingFolder);
+  if (!platform::IsDirectory(folder) && platform::MakeDirectory(folder))
+    platform::SetFileAttributes(folder, platform::AttrHidden);
+  const platform::Path staged = folder / target.filename();
+  const bool published = platform::WriteWholeFile(staged, bytes) && ReplaceAnswer(server, staged, answer);
+  platform::RemoveTree(folder);  // also what a killed run left behind
+  return published;
+}
+
 void WriteNativeAnswer(Server& server, bool ok, std::int64_t number, const std::string& zFolder, std::int64_t counter,
                        const std::string& archivedPath) {
   if (server.settings.SERVERRASPUNS.empty()) return;
   const std::string text = "number=" + ZeroPadded(number, 5) + "\r\nfisc=" + zFolder +
                            "\r\nreceipt=" + ZeroPadded(counter, 7) + "\r\nfile=" + archivedPath +
                            "\r\nbon=" + (ok ? "OK" : "EROARE") + "\r\n";
-  Publish(server, server.InWorkingFolder(server.settings.SERVERRASPUNS), "[check]\r\n" + platform::Utf8ToAnsi(text));
+  PublishAnswer(server, server.InWorkingFolder(server.settings.SERVERRASPUNS), "[check]\r\n" + platform::Utf8ToAnsi(text));
 }
 
 void WriteReceiptAnswer(Server& server, bool failed, const std::string& inputPath, const std::string& zFolder,
@@ -77,7 +80,7 @@ void WriteReceiptAnswer(Server& server, bool failed, const std::string& inputPat
   std::string text = std::string(failed ? "ERR" : "OK") + "\r\nnumber=" + ZeroPadded(number, 5) +
                      "\r\nfisc=" + zFolder + "\r\nreceipt=" + ZeroPadded(counter, 7) + "\r\n";
   if (failed) text += "err=" + errorText + "\r\n";
-  Publish(server, ReceiptAnswerName(server, inputPath), text);
+  PublishAnswer(server, ReceiptAnswerName(server, inputPath), text);
 }
 
 void AnswerNativeFile(Server& server, bool ok, const std::string& inputPath, const ArchivedFile& archived,

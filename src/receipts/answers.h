@@ -12,6 +12,10 @@
 
 namespace zorvane {
 
+// Publishes bytes as the file answer: written whole beside it and renamed over it in one
+// step. False when it could not be written or replaced (a replace is logged).
+bool PublishAnswer(Server& server, const std::string& answer, const std::string& bytes);
+
 // The answer named by SERVERRASPUNS (nothing when it is empty), in ANSI:
 // [check], number=NNNNN, fisc=<zFolder>, receipt=NNNNNNN, file=<archivedPath>,
 // bon=OK or bon=EROARE.

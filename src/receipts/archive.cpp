@@ -221,7 +221,7 @@ std::vector<ArchivedFile> FinishInterruptedMoves(Server& server) {
   return finished;
 }
 
-int ArchiveCopy(Server& server, const std::string& path, const std::string& inputFolder) {
+std::string ArchiveCopyTarget(Server& server, const std::string& path, const std::string& inputFolder) {
   static std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<int> draw(0, 9999);
   const std::string folder = PeriodFolder(inputFolder, kArchiveFolder, ZFolderName(server), true);
@@ -230,11 +230,19 @@ int ArchiveCopy(Server& server, const std::string& path, const std::string& inpu
   std::string target = base + ZeroPadded(draw(random), 4) + ".txt";
   for (int tries = 1; platform::FileExists(platform::PathOf(target)) && tries < 10000; ++tries)
     target = base + ZeroPadded(draw(random), 4) + ".txt";
-  if (!platform::CopyFileTo(platform::PathOf(path), platform::PathOf(target), false)) return 1;
+  return target;
+}
+
+int CopyIntoArchive(const std::string& path, const std::string& target) {
+  if (!platform::CopyFileTo(platform::PathOf(path), platform::PathOf(target), true)) return 1;
   if (platform::ForceDelete(platform::PathOf(path))) return 0;
   // All or nothing: an original that stays must not leave a copy behind at every try.
   platform::ForceDelete(platform::PathOf(target));
   return 1;
+}
+
+int ArchiveCopy(Server& server, const std::string& path, const std::string& inputFolder) {
+  return CopyIntoArchive(path, ArchiveCopyTarget(server, path, inputFolder));
 }
 
 }  // namespace zorvane

@@ -40,5 +40,10 @@ std::vector<ArchivedFile> FinishInterruptedMoves(Server& server);
 // inputFolder ends with the separator. 0 when archived, 1 when the copy or the delete
 // failed (the original is then kept, and no copy).
 int ArchiveCopy(Server& server, const std::string& path, const std::string& inputFolder);
+// The two halves of ArchiveCopy, for a caller that notes the name before the copy: the
+// free name it would copy to (its folders made), and the copy to that name (an earlier
+// copy of the same file there is overwritten) with the original deleted; 0 or 1 as above.
+std::string ArchiveCopyTarget(Server& server, const std::string& path, const std::string& inputFolder);
+int CopyIntoArchive(const std::string& path, const std::string& target);
 
 }  // namespace zorvane

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "device/device.h"
@@ -53,6 +54,10 @@ struct Server {
   // path → MD5 of the content (receipts/archive_wait.h), read once from the working folder.
   std::map<std::string, std::string> waitingArchives;
   bool waitingArchivesLoaded = false;
+
+  // Converter inputs left for a later pass (their native file of the same name still
+  // waits to be printed, an unfinished hand-over): each is logged once while it waits.
+  std::set<std::string> convertersWaiting;
 
   // Full path text of a file in the working folder; an absolute path text stays as it is.
   std::string InWorkingFolder(const std::string& name) const {

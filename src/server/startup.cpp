@@ -1,5 +1,8 @@
 #include "server/startup.h"
 
+#include "converters/conversion_handover.h"
+#include "converters/datecs.h"
+#include "converters/fiscal_wire.h"
 #include "device/connection.h"
 #include "device/device_clock.h"
 #include "device/receipt_operations.h"
@@ -118,8 +121,12 @@ int RunServer(Server& server, const std::vector<std::string>& parameters) {
   };
   server.processors[ScanDisplay] = [&server](const std::string& path) { ShowDisplayFile(server, path); };
   server.processors[ScanNote] = [&server](const std::string& path) { PrintNoteFile(server, path); };
+  server.processors[ScanDatecs] = [&server](const std::string& path) { ConvertDatecsFile(server, path); };
+  server.processors[ScanFiscalWire] = [&server](const std::string& path) { ConvertFiscalWireFile(server, path); };
   // A receipt the printer closed just before the server died is archived, not printed again.
   SettlePrintJournal(server);
+  // A conversion the server died in is finished before any scan: its receipt queued once.
+  FinishPendingConversion(server);
 
   RunCommandLineAction(server, ParseCommandLine(parameters));
   Shutdown(server);

@@ -1,0 +1,185 @@
+#include "converters/conversion_handover.h"
+
+#include <vector>
+
+#include "converters/converter_input.h"
+#include "platform/files.h"
+#include "platform/md5.h"
+#include "platform/paths.h"
+#include "receipts/answers.h"
+#include "receipts/archive.h"
+#include "receipts/native_text.h"
+
+namespace zorvane {
+namespace {
+
+constexpr const char* kRecordName = "conversie";
+constexpr char kTab = '\t';
+
+// One step of a recorded conversion: "<kind>=<a>" or "<kind>=<a><TAB><b>".
+struct Step {
+  std::string kind;  // queue, delete, publish, clean
+  std::string first;
+  std::string second;
+};
+
+struct Record {
+  std::string input;
+  std::string fingerprint;
+  std::string archive;
+  std::vector<Step> steps;
+};
+
+std::string Sep() { return std::string(1, platform::PathSeparator()); }
+
+std::string RecordPath(const Server& server) { return ConversionStagingFolder(server) + Sep() + kRecordName; }
+
+std::string RecordText(const Record& record) {
+  std::string text = "input=" + record.input + "\r\nmd5=" + record.fingerprint + "\r\narchive=" + record.archive + "\r\n";
+  for (const Step& step : record.steps) {
+    text.append(step.kind).append(1, '=').append(step.first);
+    if (!step.second.empty()) text.append(1, kTab).append(step.second);
+    text.append("\r\n");
+  }
+  return text;
+}
+
+bool ReadRecord(const Server& server, Record& record) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(platform::PathOf(RecordPath(server)), bytes)) return false;
+  for (const std::string& line : SplitNativeLines(bytes)) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
+    if (key == "input") {
+      record.input = value;
+    } else if (key == "md5") {
+      record.fingerprint = value;
+    } else if (key == "archive") {
+      record.archive = value;
+    } else {
+      const std::size_t tab = value.find(kTab);
+      record.steps.push_back({key, value.substr(0, tab), tab == std::string::npos ? "" : value.substr(tab + 1)});
+    }
+  }
+  return !record.input.empty();
+}
+
+// What an unfinished conversion waits for is logged once, until it is finished.
+constexpr const char* kWaitSubject = "<conversie>";
+
+void LogWaiting(Server& server, const std::string& text) { LogWaitingOnce(server, kWaitSubject, text); }
+
+// Each step may have run before (the server died after it): it is then skipped or
+// repeated without harm. False when the conversion cannot go on yet.
+bool RunStep(Server& server, const Step& step) {
+  const platform::Path first = platform::PathOf(step.first);
+  if (step.kind == "queue") {
+    if (!platform::FileExists(first)) return true;  // queued before
+    if (platform::RenameFile(first, platform::PathOf(step.second))) return true;
+    LogWaiting(server, "Fisierul " + step.second + " nu poate fi pus in coada (exista deja?); conversia se reia");
+    return false;
+  }
+  if (step.kind == "delete") {
+    platform::ForceDelete(platform::PathOf(step.first));
+    return true;
+  }
+  if (step.kind == "publish") {
+    std::string bytes;
+    if (!platform::ReadWholeFile(first, bytes)) return true;  // published before
+    if (!PublishAnswer(server, step.second, bytes)) server.log.WriteLog("Raspunsul " + step.second + " nu poate fi scris");
+    platform::ForceDelete(first);
+    return true;
+  }
+  if (step.kind == "clean") {
+    const std::string folder = step.first.substr(0, step.first.rfind(platform::PathSeparator()) + 1);
+    std::vector<platform::DirEntry> entries;
+    if (!platform::ListDirectory(platform::PathOf(folder), platform::FileNameOf(step.first), entries)) return true;
+    for (const platform::DirEntry& entry : entries)
+      if (!entry.isDirectory) platform::ForceDelete(platform::PathOf(folder + entry.name));
+    return true;
+  }
+  return true;
+}
+
+// The input is archived unless that happened before: then it is gone, or a file of
+// its name with other content is a new one.
+bool ArchiveInput(Server& server, const Record& record) {
+  const platform::Path input = platform::PathOf(record.input);
+  if (!platform::FileExists(input)) return true;
+  if (platform::Md5OfFile(input) != record.fingerprint) return true;
+  if (CopyIntoArchive(record.input, record.archive) == 0) return true;
+  LogWaiting(server, "Fisierul " + record.input + " nu poate fi arhivat in " + record.archive + "; se reia");
+  return false;
+}
+
+}  // namespace
+
+std::string ConversionStagingFolder(const Server& server) {
+  std::string folder = server.settings.SERVERDIR;
+  while (!folder.empty() && folder.back() == platform::PathSeparator()) folder.pop_back();
+  return folder + Sep() + ".conversie";
+}
+
+bool FinishPendingConversion(Server& server, std::size_t maxSteps) {
+  const platform::Path staging = platform::PathOf(ConversionStagingFolder(server));
+  if (!platform::IsDirectory(staging)) return true;
+  Record record;
+  if (ReadRecord(server, record)) {
+    std::size_t run = 0;
+    for (const Step& step : record.steps)
+      if (run++ == maxSteps || !RunStep(server, step)) return false;
+    if (run++ == maxSteps || !ArchiveInput(server, record)) return false;
+    if (run == maxSteps) return false;
+    EndWaiting(server, kWaitSubject);
+  }
+  // A folder without a record holds a conversion that never counted: its input is
+  // still in its folder and is converted again.
+  platform::ForceDelete(platform::PathOf(RecordPath(server)));
+  platform::RemoveTree(staging);
+  return true;
+}
+
+bool HandOverConversion(Server& server, const ConvertedFile& converted) {
+  return RecordConversion(server, converted) && (FinishPendingConversion(server), true);
+}
+
+bool RecordConversion(Server& server, const ConvertedFile& converted) {
+  const std::string staging = ConversionStagingFolder(server);
+  platform::RemoveTree(platform::PathOf(staging));
+  if (!platform::MakeDirectory(platform::PathOf(staging))) {
+    server.log.WriteLog("Dosarul " + staging + " nu poate fi creat; " + converted.input + " se reia");
+    return false;
+  }
+  platform::SetFileAttributes(platform::PathOf(staging), platform::AttrHidden);
+
+  Record record;
+  record.input = converted.input;
+  record.fingerprint = platform::Md5OfFile(platform::PathOf(converted.input));
+  record.archive = ArchiveCopyTarget(server, converted.input, converted.inputFolder);
+  int staged = 0;
+  bool written = !record.fingerprint.empty();
+  auto stage = [&](const ConvertedFile::Output& output, const char* kind) {
+    const std::string path = staging + Sep() + std::to_string(++staged);
+    written = written && platform::WriteWholeFile(platform::PathOf(path), output.bytes);
+    record.steps.push_back({kind, path, output.path});
+  };
+  for (const ConvertedFile::Output& output : converted.queued) stage(output, "queue");
+  for (const std::string& file : converted.deletions) record.steps.push_back({"delete", file, ""});
+  for (const ConvertedFile::Output& answer : converted.answers) stage(answer, "publish");
+  for (const std::string& mask : converted.cleanMasks) record.steps.push_back({"clean", mask, ""});
+
+  // The record is the point from which the conversion counts: written whole, then renamed.
+  const platform::Path temporary = platform::PathOf(RecordPath(server) + ".tmp");
+  if (!written || !platform::WriteWholeFile(temporary, RecordText(record)) ||
+      !platform::RenameReplacing(temporary, platform::PathOf(RecordPath(server)))) {
+    platform::RemoveTree(platform::PathOf(staging));
+    server.log.WriteLog("Conversia fisierului " + converted.input + " nu poate fi inregistrata in " + staging +
+                        "; se reia");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zorvane

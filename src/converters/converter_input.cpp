@@ -1,0 +1,111 @@
+#include "converters/converter_input.h"
+
+#include <algorithm>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "receipts/native_text.h"
+
+namespace zorvane {
+namespace {
+
+constexpr std::string_view kReorderTail = ".cuitmp1";
+
+std::string CommandFilePrefix(CommandFile::Kind kind) {
+  return kind == CommandFile::Cash ? "bontremol.divarodesume." : "bontremol.divarode.";
+}
+
+bool Taken(const ConvertedFile& converted, const std::string& path) {
+  return platform::FileExists(platform::PathOf(path)) ||
+         std::any_of(converted.queued.begin(), converted.queued.end(),
+                     [&](const ConvertedFile::Output& output) { return output.path == path; });
+}
+
+}  // namespace
+
+void LogWaitingOnce(Server& server, const std::string& subject, const std::string& text) {
+  if (server.convertersWaiting.insert(subject).second) server.log.WriteLog(text);
+}
+
+void EndWaiting(Server& server, const std::string& subject) { server.convertersWaiting.erase(subject); }
+
+std::string CrLfText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append("\r\n");
+  return text;
+}
+
+bool MerovoPresent(const Server& server) {
+  return platform::FileSize(platform::PathOf(server.InWorkingFolder("merovo.ini"))) > 0;
+}
+
+bool ReadConverterInput(Server& server, const std::string& path, std::vector<std::string>& lines) {
+  // A reordering copy left by a server killed before its rename: the input itself is
+  // still there and is converted on its own.
+  if (path.ends_with(kReorderTail) &&
+      platform::FileExists(platform::PathOf(path.substr(0, path.size() - kReorderTail.size())))) {
+    platform::ForceDelete(platform::PathOf(path));
+    server.log.WriteLog("Copia " + path + " ramasa de la o conversie intrerupta a fost stearsa");
+    return false;
+  }
+  std::string bytes;
+  if (!platform::ReadWholeFile(platform::PathOf(path), bytes)) {
+    server.log.WriteLog("Fisierul " + path + " nu poate fi citit, se reia la urmatoarea scanare");
+    return false;
+  }
+  const NativeEncoding encoding = DetectNativeEncoding(bytes);
+  const std::string text = DecodeNativeText(bytes, encoding);
+  lines = SplitNativeLines(text);
+  if (!MoveBuyerLinesFirst(text, lines)) return true;
+  const std::string copy = path + std::string(kReorderTail);
+  if (!platform::WriteWholeFile(platform::PathOf(copy), EncodeNativeText(CrLfText(lines), encoding)) ||
+      !platform::RenameReplacing(platform::PathOf(copy), platform::PathOf(path))) {
+    platform::ForceDelete(platform::PathOf(copy));
+    server.log.WriteLog("Fisierul " + path + " nu poate fi rescris cu datele clientului la inceput; se converteste asa");
+  }
+  return true;
+}
+
+bool NativeOutputFree(Server& server, const std::string& path, const std::string& output) {
+  if (!platform::FileExists(platform::PathOf(output))) {
+    EndWaiting(server, path);
+    return true;
+  }
+  LogWaitingOnce(server, path,
+                 "Fisierul " + path + " asteapta: bonul anterior cu acelasi nume, " + output + ", nu a fost inca tiparit");
+  return false;
+}
+
+bool PrepareConversion(Server& server, const std::string& path, const std::string& prefix,
+                       std::vector<std::string>& lines, std::string& output) {
+  if (server.settings.SERVERDIR.empty()) {
+    LogWaitingOnce(server, path, "Fisierul " + path + " asteapta: SERVERDIR nu este setat, bonul nu are unde merge");
+    return false;
+  }
+  if (!FinishPendingConversion(server)) return false;
+  if (!ReadConverterInput(server, path, lines)) return false;
+  output = server.settings.SERVERDIR + prefix + platform::FileNameOf(path);
+  return NativeOutputFree(server, path, output);
+}
+
+void QueueNativeFiles(Server& server, const std::string& format, const std::string& path, const std::string& output,
+                      const DatecsConversion& conversion, ConvertedFile& converted) {
+  for (const std::string& dropped : conversion.dropped)
+    server.log.WriteLog(format + ": " + path + " - linie ignorata (" + dropped + ")");
+  // The printer takes s and t with cedilla; with comma below they would be lost on the way.
+  if (conversion.HasReceipt())
+    converted.queued.push_back({output, platform::CommaBelowToCedilla(CrLfText(conversion.receipt))});
+  const std::string stamp = platform::FormatTime(server.clock.Now(), "%yyyy%mm%dd%hh%ii%ss");
+  std::int64_t counter = server.clock.MonotonicMs();
+  for (const CommandFile& command : conversion.commands) {
+    std::string name;
+    do {
+      name = server.settings.SERVERDIR + CommandFilePrefix(command.kind) + stamp + "." + std::to_string(counter++) +
+             ".txt";
+    } while (Taken(converted, name));
+    converted.queued.push_back({name, command.line + "\r\n"});
+  }
+}
+
+}  // namespace zorvane
