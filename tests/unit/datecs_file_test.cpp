@@ -1,0 +1,307 @@
+// Datecs and FiscalWire files converted on a scripted printer (12 Z reports made): the
+// native files queued in SERVERDIR, the answers, the archived input, the waits, and a
+// hand-over stopped between any two of its steps and finished after a restart.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "converters/conversion_handover.h"
+#include "converters/datecs.h"
+#include "converters/fiscal_wire.h"
+#include "platform/files.h"
+#include "support/device_fixture.h"
+
+namespace zorvane {
+namespace {
+
+using platform::Variant;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+std::string Sep() { return std::string(1, platform::PathSeparator()); }
+
+const std::string kPaine = "Paine                   ";
+
+class DatecsFileTest : public testing_support::DeviceFixture {
+ protected:
+  DatecsFileTest() {
+    for (const char* name : {"Bonuri", "Datecs", "FiscalWire", "Raspuns"})
+      platform::MakeDirectory(platform::PathOf(folder / name));
+    server.settings.SERVERDIR = folder / "Bonuri" + Sep();
+    server.settings.DATECS = folder / "Datecs" + Sep();
+    server.settings.FISCALWIRE = folder / "FiscalWire" + Sep();
+    server.device.fiscalized = 1;
+    printer->AnswerObject("GetDailyReport", {{"counter", Variant::Int(12)}});
+    printer->AnswerInt("GetBonNumber", {41});
+    printer->AnswerObject("GetTaxPercents", {{"taxgrp1", Variant::Str("19.00")},
+                                             {"taxgrp2", Variant::Str("9.00")},
+                                             {"taxgrp3", Variant::Str("5.00")},
+                                             {"taxgrp4", Variant::Str("0.00")},
+                                             {"taxgrp5", Variant::Str("0.00")}});
+  }
+
+  std::string Input(const std::string& input, const std::string& name, const std::string& bytes) {
+    folder.Write(input + Sep() + name, bytes);
+    return folder / input + Sep() + name;
+  }
+
+  // Names of the files (not folders) in a folder of the test.
+  std::vector<std::string> Files(const std::string& name) const {
+    std::vector<std::string> files;
+    for (const std::string& entry : testing_support::NamesIn(folder / name))
+      if (!platform::IsDirectory(platform::PathOf(folder / name + Sep() + entry))) files.push_back(entry);
+    return files;
+  }
+
+  // The content of the one file archived for the period Z0013 of an input folder.
+  std::string Archived(const std::string& input, const std::string& name) const {
+    const std::string backup = input + Sep() + "Backup" + Sep() + "Z0013";
+    const std::vector<std::string> names = testing_support::NamesIn(folder / backup);
+    if (names.size() != 1) return "<" + std::to_string(names.size()) + " files>";
+    EXPECT_TRUE(std::regex_match(names[0], std::regex(name + "[0-9]{14}-[0-9]{4}\\.txt"))) << names[0];
+    return folder.Read(backup + Sep() + names[0]);
+  }
+
+  std::string Log() const { return folder.Read("log.log"); }
+  std::string Queued(const std::string& name) const { return folder.Read("Bonuri" + Sep() + name); }
+};
+
+TEST_F(DatecsFileTest, DatecsFileIsQueuedAnsweredAndArchived) {
+  server.settings.DATECSRASPUNS = folder / "Raspuns" + Sep() + "*_%yyyy%mm%dd.out";
+  server.settings.SERIEDATECS = "DT123456";
+  const std::string content =
+      "S,1,______,_,__;Paine;250;1.000;1;;1\r\nT,1,______,_,__;0;1000;\r\nI;0;50\r\nZ;1\r\n";
+
+  ConvertDatecsFile(server, Input("Datecs", "bon.inp", content));
+
+  EXPECT_EQ(Queued("[DATECS]bon.inp"), "V|" + kPaine + "|1|2.50|1.000|0|0|1\r\nP|0|10.00\r\nP|0|0\r\n");
+  const std::vector<std::string> queued = Files("Bonuri");
+  ASSERT_THAT(queued, SizeIs(3));
+  for (const std::string& name : queued) {
+    if (name.starts_with("bontremol.divarodesume.")) {
+      EXPECT_TRUE(std::regex_match(name, std::regex("bontremol\\.divarodesume\\.20240122095341\\.[0-9]+\\.txt")));
+      EXPECT_EQ(Queued(name), "+|50\r\n");
+    } else if (name.starts_with("bontremol.divarode.")) {
+      EXPECT_TRUE(std::regex_match(name, std::regex("bontremol\\.divarode\\.20240122095341\\.[0-9]+\\.txt")));
+      EXPECT_EQ(Queued(name), "Z\r\n");
+    } else {
+      EXPECT_EQ(name, "[DATECS]bon.inp");
+    }
+  }
+  EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon_20240122.out"),
+            "S,1,DT123456;1;Ok;Paine;250;1.000;1;;\r\nT,1,DT123456;2;Ok;0;1000;\r\nI;3;Ok;0;\r\nZ;4;Ok;\r\n");
+  EXPECT_THAT(Files("Raspuns"), ElementsAre("bon_20240122.out"));
+  EXPECT_EQ(Archived("Datecs", "bon.inp"), content);
+  EXPECT_THAT(Files("Datecs"), IsEmpty());
+  EXPECT_FALSE(platform::FileExists(platform::PathOf(ConversionStagingFolder(server))));
+  EXPECT_THAT(Log(), HasSubstr(" :> Datecs: " + folder / "Datecs" + Sep() + "bon.inp - convertit in " +
+                               folder / "Bonuri" + Sep() + "[DATECS]bon.inp\r\n"));
+}
+
+TEST_F(DatecsFileTest, FileWithoutReceiptLinesQueuesOnlyItsCommand) {
+  ConvertDatecsFile(server, Input("Datecs", "z.inp", "Z;1\r\nQ;1\r\n"));
+
+  const std::vector<std::string> queued = Files("Bonuri");
+  ASSERT_THAT(queued, SizeIs(1));
+  EXPECT_EQ(Queued(queued[0]), "Z\r\n");
+  EXPECT_EQ(Archived("Datecs", "z.inp"), "Z;1\r\nQ;1\r\n");
+  EXPECT_THAT(Log(), HasSubstr(" - linie ignorata (comanda necunoscuta: Q;1)\r\n"));
+  EXPECT_THAT(Log(), HasSubstr("z.inp - convertit, fara bon\r\n"));
+}
+
+TEST_F(DatecsFileTest, WaitsWithoutHoldingWhileTheEarlierFileOfItsNameIsQueued) {
+  folder.Write("Bonuri" + Sep() + "[DATECS]bon.inp", "V|x|1|1|1|0|0|0\r\n");
+  const std::string input = Input("Datecs", "bon.inp", "S;Paine;250;1;1;;1\r\n");
+
+  ConvertDatecsFile(server, input);
+  ConvertDatecsFile(server, input);
+
+  EXPECT_EQ(Queued("[DATECS]bon.inp"), "V|x|1|1|1|0|0|0\r\n");
+  EXPECT_THAT(Files("Datecs"), ElementsAre("bon.inp"));
+  const std::string wait = "[DATECS]bon.inp, nu a fost inca tiparit\r\n";
+  ASSERT_THAT(Log(), HasSubstr(wait));
+  EXPECT_EQ(Log().find(wait), Log().rfind(wait)) << "logged once";
+
+  platform::ForceDelete(platform::PathOf(folder / "Bonuri" + Sep() + "[DATECS]bon.inp"));
+  ConvertDatecsFile(server, input);
+  EXPECT_EQ(Queued("[DATECS]bon.inp"), "V|" + kPaine + "|1|2.50|1|0|0|1\r\nP|0|0\r\n");
+  EXPECT_THAT(Files("Datecs"), IsEmpty());
+}
+
+TEST_F(DatecsFileTest, BuyerLinesAreMovedFirstAlsoInTheArchivedInput) {
+  ConvertDatecsFile(server, Input("Datecs", "bon.inp", "S;Paine;250;1;1;;1\nK;CUI:RO123|;Firma|;Str|\n"));
+
+  EXPECT_EQ(Queued("[DATECS]bon.inp"), "C|RO123|Firma|Str|\r\nV|" + kPaine + "|1|2.50|1|0|0|1\r\nP|0|0\r\n");
+  EXPECT_EQ(Archived("Datecs", "bon.inp"), "K;CUI:RO123|;Firma|;Str|\r\nS;Paine;250;1;1;;1\r\n");
+  EXPECT_THAT(Files("Datecs"), IsEmpty());
+}
+
+// Read as UTF-8, or in the ANSI code page when the bytes are not UTF-8; written as
+// UTF-8 with s and t with cedilla, which the printer has.
+struct EncodingCase {
+  const char* name;
+  std::string bytes;
+  friend void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DatecsEncodingTest : public DatecsFileTest, public testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(DatecsEncodingTest, RomanianLettersReachTheNativeFile) {
+  ConvertDatecsFile(server, Input("Datecs", "bon.inp", GetParam().bytes));
+
+  EXPECT_EQ(Queued("[DATECS]bon.inp"),
+            "V|P\xC3\xA2ine \xC5\x9Fi ap\xC4\x83 \xC5\xA3uica      |1|2.50|1|0|0|1\r\nP|0|0\r\n");
+  EXPECT_EQ(Archived("Datecs", "bon.inp"), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, DatecsEncodingTest,
+    testing::Values(EncodingCase{"Utf8CommaBelow", "S;P\xC3\xA2ine \xC8\x99i ap\xC4\x83 \xC8\x9Buica;250;1;1;;1\r\n"},
+                    EncodingCase{"Utf8Cedilla", "S;P\xC3\xA2ine \xC5\x9Fi ap\xC4\x83 \xC5\xA3uica;250;1;1;;1\r\n"},
+                    EncodingCase{"Utf8WithByteOrderMark",
+                                 "\xEF\xBB\xBFS;P\xC3\xA2ine \xC8\x99i ap\xC4\x83 \xC8\x9Buica;250;1;1;;1\r\n"},
+                    EncodingCase{"Ansi", "S;P\xE2ine \xBAi ap\xE3 \xFEuica;250;1;1;;1\r\n"}),
+    [](const testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });
+
+TEST_F(DatecsFileTest, MerovoGetsAnEmptyAnswerTwiceAndItsFilesCleaned) {
+  folder.Write("merovo.ini", "[merovo]\r\n");
+  for (const char* name : {"M", "M/a", "M/a/b", "M/Local", "M/in", "M/tmp"})
+    platform::MakeDirectory(platform::PathOf(folder / platform::NativeSeparators(name)));
+  for (const char* name : {"M/in/bon.ok", "M/in/alt.ok", "M/in/pastrat.txt", "M/tmp/x.tmp"})
+    folder.Write(platform::NativeSeparators(name), "x");
+  server.settings.DATECSRASPUNS = folder / platform::NativeSeparators("M/a/b/*.out");
+  server.settings.DATECSSTERGE = folder / platform::NativeSeparators("M/in/bon.ok");
+  server.settings.DATECSSTERGE2 = folder / platform::NativeSeparators("M/tmp/y.tmp");
+  server.settings.DATECSSTERGE3 = folder / platform::NativeSeparators("M/in/fara_extensie");
+
+  ConvertDatecsFile(server, Input("Datecs", "bon.inp", "S;Paine;250;1;1;;1\r\n"));
+
+  EXPECT_TRUE(folder.Exists(platform::NativeSeparators("M/a/b/bon.out")));
+  EXPECT_EQ(folder.Read(platform::NativeSeparators("M/a/b/bon.out")), "");
+  EXPECT_TRUE(folder.Exists(platform::NativeSeparators("M/Local/bon.out")));
+  EXPECT_THAT(Files(platform::NativeSeparators("M/in")), ElementsAre("pastrat.txt"));
+  EXPECT_THAT(Files(platform::NativeSeparators("M/tmp")), IsEmpty());
+  EXPECT_EQ(Queued("[DATECS]bon.inp"), "V|" + kPaine + "|1|2.50|1|0|0|1\r\nP|0|0\r\n");
+}
+
+TEST_F(DatecsFileTest, FiscalWireFileIsQueuedAnsweredWithItsStatusLineAndArchived) {
+  server.settings.FISCALWIRERASPUNS = folder / "Raspuns" + Sep() + "*.txt";
+  const std::string content = "S;Paine;250;1;1;;9%\r\nL\r\nC;1;10\r\nT;4;1000\r\nX\r\n";
+
+  ConvertFiscalWireFile(server, Input("FiscalWire", "bon.fw", content));
+
+  EXPECT_EQ(Queued("[FISCALWIRE]bon.fw"),
+            "V|" + kPaine + "|2|2.50|1|0|0|1\r\nU|0|0\r\nU|1|-10\r\nP|5|10.00\r\nP|0|0\r\n");
+  EXPECT_THAT(Files("Bonuri"), SizeIs(2));
+  EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon.txt"), "S;1;Ok;Paine;250;1;1;;\r\nL;2;Ok;\r\nC;3;Ok;1;\r\nT;4;Ok;4;\r\nX;5;Ok;\r\n");
+  EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon.nrb"), "OK;Z=Z0013;NR=42|UNIQUE_ID=bon.fw|2024_1_22_9_53_41_0\r\n");
+  EXPECT_EQ(Archived("FiscalWire", "bon.fw"), content);
+  EXPECT_THAT(Files("FiscalWire"), IsEmpty());
+}
+
+// A leftover of the reordering copy is not a file of its own: with FISCALWIREFILE empty
+// every name of the folder is taken.
+TEST_F(DatecsFileTest, LeftoverReorderingCopyIsDroppedNotConverted) {
+  Input("FiscalWire", "bon.fw", "S;Paine;250;1;1;;1\r\nK;CUI:RO1;\r\n");
+  const std::string copy = Input("FiscalWire", "bon.fw.cuitmp1", "K;CUI:RO1;\r\nS;Paine;250;1;1;;1\r\n");
+
+  ConvertFiscalWireFile(server, copy);
+
+  EXPECT_THAT(Files("FiscalWire"), ElementsAre("bon.fw"));
+  EXPECT_THAT(Files("Bonuri"), IsEmpty());
+}
+
+// The hand-over stopped after each of its steps (the server killed there) and finished
+// by the next start: every native file queued once, the answer published, the input
+// archived once, nothing left behind.
+TEST_F(DatecsFileTest, HandOverStoppedAfterAnyStepIsFinishedOnceAfterARestart) {
+  server.settings.DATECSRASPUNS = folder / "Raspuns" + Sep() + "*.out";
+  const std::string content = "S;Paine;250;1;1;;1\r\nZ;0\r\n";
+  const std::string input = Input("Datecs", "bon.inp", content);
+  ConvertedFile converted{input, server.settings.DATECS, {}, {}, {}, {}};
+  converted.queued = {{folder / "Bonuri" + Sep() + "[DATECS]bon.inp", "V|x|1|1|1|0|0|0\r\nP|0|0\r\n"},
+                      {folder / "Bonuri" + Sep() + "bontremol.divarode.1.txt", "X\r\n"}};
+  converted.deletions = {folder / "sters.ok"};
+  converted.answers = {{folder / "Raspuns" + Sep() + "bon.out", "S;1;Ok;\r\n"}};
+  const std::size_t steps = 6;  // two queued, one deletion, one answer, the archive, the record
+  for (std::size_t stopAfter = 0; stopAfter <= steps; ++stopAfter) {
+    SCOPED_TRACE("stopped after " + std::to_string(stopAfter) + " steps");
+    folder.Write("sters.ok", "x");
+    ASSERT_TRUE(RecordConversion(server, converted));
+    EXPECT_EQ(FinishPendingConversion(server, stopAfter), stopAfter == steps);
+    if (stopAfter == 4) {
+      // Killed inside the archive copy: the copy made, the input not yet deleted.
+      const std::string record = folder.Read("Bonuri" + Sep() + ".conversie" + Sep() + "conversie");
+      const std::size_t at = record.find("archive=");
+      ASSERT_NE(at, std::string::npos);
+      const std::string target = record.substr(at + 8, record.find("\r\n", at) - at - 8);
+      ASSERT_TRUE(platform::CopyFileTo(platform::PathOf(input), platform::PathOf(target), false));
+    }
+
+    platform::TestClock restartClock;
+    Server restarted{restartClock, ui, folder.text()};
+    restarted.settings = server.settings;
+    restarted.device.object = printer;
+    restarted.device.fiscalized = 1;
+    EXPECT_TRUE(FinishPendingConversion(restarted));
+
+    EXPECT_EQ(Queued("[DATECS]bon.inp"), "V|x|1|1|1|0|0|0\r\nP|0|0\r\n");
+    EXPECT_EQ(Queued("bontremol.divarode.1.txt"), "X\r\n");
+    EXPECT_THAT(Files("Bonuri"), SizeIs(2));
+    EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon.out"), "S;1;Ok;\r\n");
+    EXPECT_FALSE(folder.Exists("sters.ok"));
+    EXPECT_EQ(Archived("Datecs", "bon.inp"), content);
+    EXPECT_THAT(Files("Datecs"), IsEmpty());
+    EXPECT_FALSE(platform::FileExists(platform::PathOf(ConversionStagingFolder(server))));
+
+    // The next round starts from the same input.
+    platform::RemoveTree(platform::PathOf(folder / "Datecs" + Sep() + "Backup"));
+    platform::RemoveTree(platform::PathOf(folder / "Bonuri"));
+    platform::MakeDirectory(platform::PathOf(folder / "Bonuri"));
+    folder.Write("Datecs" + Sep() + "bon.inp", content);
+  }
+}
+
+TEST_F(DatecsFileTest, ConversionLeftBeforeItsRecordIsMadeAgainFromItsInput) {
+  const std::string staging = ConversionStagingFolder(server);
+  platform::MakeDirectory(platform::PathOf(staging));
+  folder.Write("Bonuri" + Sep() + ".conversie" + Sep() + "1", "V|jumatate");
+
+  ConvertDatecsFile(server, Input("Datecs", "bon.inp", "S;Paine;250;1;1;;1\r\n"));
+
+  EXPECT_THAT(Files("Bonuri"), ElementsAre("[DATECS]bon.inp"));
+  EXPECT_EQ(Queued("[DATECS]bon.inp"), "V|" + kPaine + "|1|2.50|1|0|0|1\r\nP|0|0\r\n");
+  EXPECT_FALSE(platform::FileExists(platform::PathOf(staging)));
+}
+
+TEST_F(DatecsFileTest, RecordedConversionThatCannotFinishHoldsTheNextOneBack) {
+  const std::string first = Input("Datecs", "a.inp", "S;Paine;250;1;1;;1\r\n");
+  ConvertedFile converted{first, server.settings.DATECS, {}, {}, {}, {}};
+  converted.queued = {{folder / "Bonuri" + Sep() + "[DATECS]a.inp", "V|a|1|1|1|0|0|0\r\n"}};
+  ASSERT_TRUE(RecordConversion(server, converted));
+  folder.Write("Bonuri" + Sep() + "[DATECS]a.inp", "V|altul\r\n");  // a file of that name appeared meanwhile
+  const std::string second = Input("Datecs", "b.inp", "S;Paine;250;1;1;;1\r\n");
+
+  ConvertDatecsFile(server, second);
+  ConvertDatecsFile(server, second);
+
+  EXPECT_THAT(Files("Datecs"), testing::UnorderedElementsAre("a.inp", "b.inp"));
+  const std::string wait = "nu poate fi pus in coada";
+  ASSERT_THAT(Log(), HasSubstr(wait));
+  EXPECT_EQ(Log().find(wait), Log().rfind(wait)) << "logged once";
+
+  platform::ForceDelete(platform::PathOf(folder / "Bonuri" + Sep() + "[DATECS]a.inp"));
+  ConvertDatecsFile(server, second);
+  EXPECT_EQ(Queued("[DATECS]a.inp"), "V|a|1|1|1|0|0|0\r\n");
+  EXPECT_EQ(Queued("[DATECS]b.inp"), "V|" + kPaine + "|1|2.50|1|0|0|1\r\nP|0|0\r\n");
+  EXPECT_THAT(Files("Datecs"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zorvane
