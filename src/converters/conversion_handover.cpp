@@ -18,7 +18,7 @@ constexpr char kTab = '\t';
 
 // One step of a recorded conversion: "<kind>=<a>" or "<kind>=<a><TAB><b>".
 struct Step {
-  std::string kind;  // queue, delete, publish, clean
+  std::string kind;  // queue, delete, publish, clean, archiveinput, wait
   std::string first;
   std::string second;
 };
@@ -29,6 +29,8 @@ struct Record {
   std::string archive;
   std::vector<Step> steps;
 };
+
+enum class StepResult { Done, Waiting };
 
 std::string Sep() { return std::string(1, platform::PathSeparator()); }
 
@@ -71,47 +73,53 @@ constexpr const char* kWaitSubject = "<conversie>";
 
 void LogWaiting(Server& server, const std::string& text) { LogWaitingOnce(server, kWaitSubject, text); }
 
+// The input is archived unless that happened before: then it is gone, or a file of
+// its name with other content is a new one.
+StepResult ArchiveInput(Server& server, const Record& record) {
+  const platform::Path input = platform::PathOf(record.input);
+  if (!platform::FileExists(input)) return StepResult::Done;
+  if (platform::Md5OfFile(input) != record.fingerprint) return StepResult::Done;
+  if (CopyIntoArchive(record.input, record.archive) == 0) return StepResult::Done;
+  LogWaiting(server, "Fisierul " + record.input + " nu poate fi arhivat in " + record.archive + "; se reia");
+  return StepResult::Waiting;
+}
+
+void DeleteMatching(const std::string& mask) {
+  const std::string folder = mask.substr(0, mask.rfind(platform::PathSeparator()) + 1);
+  std::vector<platform::DirEntry> entries;
+  if (!platform::ListDirectory(platform::PathOf(folder), platform::FileNameOf(mask), entries)) return;
+  for (const platform::DirEntry& entry : entries)
+    if (!entry.isDirectory) platform::ForceDelete(platform::PathOf(folder + entry.name));
+}
+
 // Each step may have run before (the server died after it): it is then skipped or
-// repeated without harm. False when the conversion cannot go on yet.
-bool RunStep(Server& server, const Step& step) {
+// repeated without harm.
+StepResult RunStep(Server& server, const Record& record, const Step& step) {
   const platform::Path first = platform::PathOf(step.first);
   if (step.kind == "queue") {
-    if (!platform::FileExists(first)) return true;  // queued before
-    if (platform::RenameFile(first, platform::PathOf(step.second))) return true;
-    LogWaiting(server, "Fisierul " + step.second + " nu poate fi pus in coada (exista deja?); conversia se reia");
-    return false;
+    if (!platform::FileExists(first)) return StepResult::Done;  // queued before
+    if (platform::RenameFile(first, platform::PathOf(step.second))) return StepResult::Done;
+    LogWaiting(server, "Fisierul " + step.second + " nu poate fi pus in coada (exista deja?); conversia fisierului " +
+                           record.input + " asteapta");
+    return StepResult::Waiting;
   }
-  if (step.kind == "delete") {
-    platform::ForceDelete(platform::PathOf(step.first));
-    return true;
+  if (step.kind == "wait") {
+    if (!platform::FileExists(first)) return StepResult::Done;
+    LogWaiting(server, "Conversia fisierului " + record.input + " asteapta tiparirea bonului " + step.first +
+                           " inainte de comenzile urmatoare");
+    return StepResult::Waiting;
   }
   if (step.kind == "publish") {
     std::string bytes;
-    if (!platform::ReadWholeFile(first, bytes)) return true;  // published before
+    if (!platform::ReadWholeFile(first, bytes)) return StepResult::Done;  // published before
     if (!PublishAnswer(server, step.second, bytes)) server.log.WriteLog("Raspunsul " + step.second + " nu poate fi scris");
     platform::ForceDelete(first);
-    return true;
+    return StepResult::Done;
   }
-  if (step.kind == "clean") {
-    const std::string folder = step.first.substr(0, step.first.rfind(platform::PathSeparator()) + 1);
-    std::vector<platform::DirEntry> entries;
-    if (!platform::ListDirectory(platform::PathOf(folder), platform::FileNameOf(step.first), entries)) return true;
-    for (const platform::DirEntry& entry : entries)
-      if (!entry.isDirectory) platform::ForceDelete(platform::PathOf(folder + entry.name));
-    return true;
-  }
-  return true;
-}
-
-// The input is archived unless that happened before: then it is gone, or a file of
-// its name with other content is a new one.
-bool ArchiveInput(Server& server, const Record& record) {
-  const platform::Path input = platform::PathOf(record.input);
-  if (!platform::FileExists(input)) return true;
-  if (platform::Md5OfFile(input) != record.fingerprint) return true;
-  if (CopyIntoArchive(record.input, record.archive) == 0) return true;
-  LogWaiting(server, "Fisierul " + record.input + " nu poate fi arhivat in " + record.archive + "; se reia");
-  return false;
+  if (step.kind == "delete") platform::ForceDelete(first);
+  if (step.kind == "clean") DeleteMatching(step.first);
+  if (step.kind == "archiveinput") return ArchiveInput(server, record);
+  return StepResult::Done;
 }
 
 }  // namespace
@@ -129,8 +137,7 @@ bool FinishPendingConversion(Server& server, std::size_t maxSteps) {
   if (ReadRecord(server, record)) {
     std::size_t run = 0;
     for (const Step& step : record.steps)
-      if (run++ == maxSteps || !RunStep(server, step)) return false;
-    if (run++ == maxSteps || !ArchiveInput(server, record)) return false;
+      if (run++ == maxSteps || RunStep(server, record, step) == StepResult::Waiting) return false;
     if (run == maxSteps) return false;
     EndWaiting(server, kWaitSubject);
   }
@@ -165,10 +172,14 @@ bool RecordConversion(Server& server, const ConvertedFile& converted) {
     written = written && platform::WriteWholeFile(platform::PathOf(path), output.bytes);
     record.steps.push_back({kind, path, output.path});
   };
-  for (const ConvertedFile::Output& output : converted.queued) stage(output, "queue");
+  for (const ConvertedFile::Output& output : converted.receipt) stage(output, "queue");
   for (const std::string& file : converted.deletions) record.steps.push_back({"delete", file, ""});
   for (const ConvertedFile::Output& answer : converted.answers) stage(answer, "publish");
   for (const std::string& mask : converted.cleanMasks) record.steps.push_back({"clean", mask, ""});
+  record.steps.push_back({"archiveinput", "", ""});
+  for (const ConvertedFile::Output& output : converted.receipt)
+    if (!converted.commands.empty()) record.steps.push_back({"wait", output.path, ""});
+  for (const ConvertedFile::Output& output : converted.commands) stage(output, "queue");
 
   // The record is the point from which the conversion counts: written whole, then renamed.
   const platform::Path temporary = platform::PathOf(RecordPath(server) + ".tmp");

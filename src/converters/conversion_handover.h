@@ -6,6 +6,9 @@
 // published, the input archived) can each be run again without harm, so a conversion
 // interrupted after its record is finished at the next start, and one interrupted
 // before it is made again from its input, which is still in its folder.
+// The command files of a conversion (cash, reports) are queued only once its receipt
+// has left SERVERDIR: the scan takes the files of a folder in no set order, and a Z
+// report taken first would close the day before the receipt that preceded it.
 #pragma once
 
 #include <string>
@@ -22,8 +25,9 @@ struct ConvertedFile {
   };
   std::string input;        // the input file
   std::string inputFolder;  // its input folder (ends with the separator), whose Backup receives it
-  std::vector<Output> queued;           // native files for SERVERDIR, in order
-  std::vector<std::string> deletions;   // files deleted once the native files are queued
+  std::vector<Output> receipt;          // the native receipt file, when there is one
+  std::vector<Output> commands;         // native command files, queued in order after the receipt
+  std::vector<std::string> deletions;   // files deleted once the receipt is queued
   std::vector<Output> answers;          // published in order after that, each in one step
   std::vector<std::string> cleanMasks;  // then every file matching these path masks ("<folder><sep>*.ext") is deleted
 };
@@ -39,11 +43,13 @@ bool RecordConversion(Server& server, const ConvertedFile& converted);
 inline constexpr std::size_t kAllSteps = static_cast<std::size_t>(-1);
 
 // Runs the steps of a recorded conversion, from its first (each one done before is
-// skipped or repeated without harm), the archive of the input and the removal of the
-// record being the last two; at most maxSteps of them (a caller that must stop between
-// two steps). True when no conversion is left recorded. One that cannot be finished yet
-// (a native file of that name still waits in SERVERDIR, the archive copy fails) stays
-// recorded and holds later conversions back, with one log line.
+// skipped or repeated without harm): the receipt queued, the deletions, the answers,
+// the clean-up, the input archived, then (after its receipt has left SERVERDIR) the
+// command files queued, and the record removed; at most maxSteps of them (a caller that
+// must stop between two steps). True when no conversion is left recorded. One that
+// cannot go on yet (its receipt not yet printed, a native file of that name still in
+// SERVERDIR, the archive copy failing) stays recorded and holds later conversions back;
+// what it waits for is logged once. The operator loop runs it after every scan.
 bool FinishPendingConversion(Server& server, std::size_t maxSteps = kAllSteps);
 
 // The staging folder of conversions: "<SERVERDIR>.conversie".

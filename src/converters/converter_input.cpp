@@ -18,7 +18,7 @@ std::string CommandFilePrefix(CommandFile::Kind kind) {
 
 bool Taken(const ConvertedFile& converted, const std::string& path) {
   return platform::FileExists(platform::PathOf(path)) ||
-         std::any_of(converted.queued.begin(), converted.queued.end(),
+         std::any_of(converted.commands.begin(), converted.commands.end(),
                      [&](const ConvertedFile::Output& output) { return output.path == path; });
 }
 
@@ -95,7 +95,7 @@ void QueueNativeFiles(Server& server, const std::string& format, const std::stri
     server.log.WriteLog(format + ": " + path + " - linie ignorata (" + dropped + ")");
   // The printer takes s and t with cedilla; with comma below they would be lost on the way.
   if (conversion.HasReceipt())
-    converted.queued.push_back({output, platform::CommaBelowToCedilla(CrLfText(conversion.receipt))});
+    converted.receipt.push_back({output, platform::CommaBelowToCedilla(CrLfText(conversion.receipt))});
   const std::string stamp = platform::FormatTime(server.clock.Now(), "%yyyy%mm%dd%hh%ii%ss");
   std::int64_t counter = server.clock.MonotonicMs();
   for (const CommandFile& command : conversion.commands) {
@@ -104,7 +104,7 @@ void QueueNativeFiles(Server& server, const std::string& format, const std::stri
       name = server.settings.SERVERDIR + CommandFilePrefix(command.kind) + stamp + "." + std::to_string(counter++) +
              ".txt";
     } while (Taken(converted, name));
-    converted.queued.push_back({name, command.line + "\r\n"});
+    converted.commands.push_back({name, command.line + "\r\n"});
   }
 }
 

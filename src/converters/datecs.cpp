@@ -51,7 +51,7 @@ void ConvertDatecsFile(Server& server, const std::string& path) {
   const DatecsConversion conversion =
       ConvertDatecsLines(lines, kDatecsDialect, {settings.NOMAPDATECS, settings.SERIEDATECS, ""});
 
-  ConvertedFile converted{path, settings.DATECS, {}, {}, {}, {}};
+  ConvertedFile converted{path, settings.DATECS, {}, {}, {}, {}, {}};
   QueueNativeFiles(server, "Datecs", path, output, conversion, converted);
   const bool merovo = MerovoPresent(server);
   if (merovo && !settings.DATECSSTERGE.empty()) converted.deletions.push_back(server.InWorkingFolder(settings.DATECSSTERGE));

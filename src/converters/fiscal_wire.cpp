@@ -76,7 +76,7 @@ void ConvertFiscalWireFile(Server& server, const std::string& path) {
   const DatecsConversion conversion =
       ConvertDatecsLines(lines, kFiscalWireDialect, {settings.NOMAPDATECS, settings.SERIEDATECS, GetTaxPercents(server)});
 
-  ConvertedFile converted{path, settings.FISCALWIRE, {}, {}, {}, {}};
+  ConvertedFile converted{path, settings.FISCALWIRE, {}, {}, {}, {}, {}};
   QueueNativeFiles(server, "FiscalWire", path, output, conversion, converted);
   if (MerovoPresent(server) && !settings.DATECSSTERGE.empty())
     converted.deletions.push_back(server.InWorkingFolder(settings.DATECSSTERGE));

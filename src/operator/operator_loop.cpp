@@ -1,5 +1,6 @@
 #include "operator/operator_loop.h"
 
+#include "converters/conversion_handover.h"
 #include "device/number_format.h"
 #include "device/receipt_operations.h"
 #include "device/reports.h"
@@ -85,6 +86,8 @@ void OperatorLoopPass(Server& server, OperatorLoop& loop) {
   server.clock.SleepMs(2);
   server.clock.SleepMs(1);
   FolderScanPass(server);
+  // A conversion whose command files wait for its receipt goes on once that is printed.
+  FinishPendingConversion(server);
   WaitForExport(server);
   StatusDuties(server, loop);
   StatusFileDuty(server, loop);

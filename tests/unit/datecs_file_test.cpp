@@ -81,19 +81,23 @@ TEST_F(DatecsFileTest, DatecsFileIsQueuedAnsweredAndArchived) {
   ConvertDatecsFile(server, Input("Datecs", "bon.inp", content));
 
   EXPECT_EQ(Queued("[DATECS]bon.inp"), "V|" + kPaine + "|1|2.50|1.000|0|0|1\r\nP|0|10.00\r\nP|0|0\r\n");
+  // The command files follow once the receipt has been printed.
+  EXPECT_THAT(Files("Bonuri"), ElementsAre("[DATECS]bon.inp"));
+  EXPECT_FALSE(FinishPendingConversion(server));
+  platform::ForceDelete(platform::PathOf(folder / "Bonuri" + Sep() + "[DATECS]bon.inp"));
+  EXPECT_TRUE(FinishPendingConversion(server));
   const std::vector<std::string> queued = Files("Bonuri");
-  ASSERT_THAT(queued, SizeIs(3));
+  ASSERT_THAT(queued, SizeIs(2));
   for (const std::string& name : queued) {
     if (name.starts_with("bontremol.divarodesume.")) {
       EXPECT_TRUE(std::regex_match(name, std::regex("bontremol\\.divarodesume\\.20240122095341\\.[0-9]+\\.txt")));
       EXPECT_EQ(Queued(name), "+|50\r\n");
-    } else if (name.starts_with("bontremol.divarode.")) {
+    } else {
       EXPECT_TRUE(std::regex_match(name, std::regex("bontremol\\.divarode\\.20240122095341\\.[0-9]+\\.txt")));
       EXPECT_EQ(Queued(name), "Z\r\n");
-    } else {
-      EXPECT_EQ(name, "[DATECS]bon.inp");
     }
   }
+  EXPECT_THAT(Log(), HasSubstr("asteapta tiparirea bonului " + folder / "Bonuri" + Sep() + "[DATECS]bon.inp"));
   EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon_20240122.out"),
             "S,1,DT123456;1;Ok;Paine;250;1.000;1;;\r\nT,1,DT123456;2;Ok;0;1000;\r\nI;3;Ok;0;\r\nZ;4;Ok;\r\n");
   EXPECT_THAT(Files("Raspuns"), ElementsAre("bon_20240122.out"));
@@ -104,7 +108,7 @@ TEST_F(DatecsFileTest, DatecsFileIsQueuedAnsweredAndArchived) {
                                folder / "Bonuri" + Sep() + "[DATECS]bon.inp\r\n"));
 }
 
-TEST_F(DatecsFileTest, FileWithoutReceiptLinesQueuesOnlyItsCommand) {
+TEST_F(DatecsFileTest, FileWithoutReceiptLinesQueuesOnlyItsCommandAtOnce) {
   ConvertDatecsFile(server, Input("Datecs", "z.inp", "Z;1\r\nQ;1\r\n"));
 
   const std::vector<std::string> queued = Files("Bonuri");
@@ -198,7 +202,7 @@ TEST_F(DatecsFileTest, FiscalWireFileIsQueuedAnsweredWithItsStatusLineAndArchive
 
   EXPECT_EQ(Queued("[FISCALWIRE]bon.fw"),
             "V|" + kPaine + "|2|2.50|1|0|0|1\r\nU|0|0\r\nU|1|-10\r\nP|5|10.00\r\nP|0|0\r\n");
-  EXPECT_THAT(Files("Bonuri"), SizeIs(2));
+  EXPECT_THAT(Files("Bonuri"), SizeIs(1));
   EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon.txt"), "S;1;Ok;Paine;250;1;1;;\r\nL;2;Ok;\r\nC;3;Ok;1;\r\nT;4;Ok;4;\r\nX;5;Ok;\r\n");
   EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon.nrb"), "OK;Z=Z0013;NR=42|UNIQUE_ID=bon.fw|2024_1_22_9_53_41_0\r\n");
   EXPECT_EQ(Archived("FiscalWire", "bon.fw"), content);
@@ -224,18 +228,26 @@ TEST_F(DatecsFileTest, HandOverStoppedAfterAnyStepIsFinishedOnceAfterARestart) {
   server.settings.DATECSRASPUNS = folder / "Raspuns" + Sep() + "*.out";
   const std::string content = "S;Paine;250;1;1;;1\r\nZ;0\r\n";
   const std::string input = Input("Datecs", "bon.inp", content);
-  ConvertedFile converted{input, server.settings.DATECS, {}, {}, {}, {}};
-  converted.queued = {{folder / "Bonuri" + Sep() + "[DATECS]bon.inp", "V|x|1|1|1|0|0|0\r\nP|0|0\r\n"},
-                      {folder / "Bonuri" + Sep() + "bontremol.divarode.1.txt", "X\r\n"}};
+  ConvertedFile converted{input, server.settings.DATECS, {}, {}, {}, {}, {}};
+  const std::string receipt = folder / "Bonuri" + Sep() + "[DATECS]bon.inp";
+  converted.receipt = {{receipt, "V|x|1|1|1|0|0|0\r\nP|0|0\r\n"}};
+  converted.commands = {{folder / "Bonuri" + Sep() + "bontremol.divarode.1.txt", "X\r\n"}};
   converted.deletions = {folder / "sters.ok"};
   converted.answers = {{folder / "Raspuns" + Sep() + "bon.out", "S;1;Ok;\r\n"}};
-  const std::size_t steps = 6;  // two queued, one deletion, one answer, the archive, the record
+  // The receipt, the deletion, the answer, the archive, the wait for the receipt's
+  // printing, the command file, the record.
+  const std::size_t steps = 7;
   for (std::size_t stopAfter = 0; stopAfter <= steps; ++stopAfter) {
     SCOPED_TRACE("stopped after " + std::to_string(stopAfter) + " steps");
     folder.Write("sters.ok", "x");
     ASSERT_TRUE(RecordConversion(server, converted));
+    // From the wait on, the receipt has been printed.
+    if (stopAfter >= 5) {
+      EXPECT_FALSE(FinishPendingConversion(server, 4));
+      platform::RenameFile(platform::PathOf(receipt), platform::PathOf(folder / "tiparit"));
+    }
     EXPECT_EQ(FinishPendingConversion(server, stopAfter), stopAfter == steps);
-    if (stopAfter == 4) {
+    if (stopAfter == 3) {
       // Killed inside the archive copy: the copy made, the input not yet deleted.
       const std::string record = folder.Read("Bonuri" + Sep() + ".conversie" + Sep() + "conversie");
       const std::size_t at = record.find("archive=");
@@ -249,11 +261,17 @@ TEST_F(DatecsFileTest, HandOverStoppedAfterAnyStepIsFinishedOnceAfterARestart) {
     restarted.settings = server.settings;
     restarted.device.object = printer;
     restarted.device.fiscalized = 1;
+    if (stopAfter < 5) {
+      EXPECT_FALSE(FinishPendingConversion(restarted));
+      EXPECT_EQ(Queued("[DATECS]bon.inp"), "V|x|1|1|1|0|0|0\r\nP|0|0\r\n");
+      EXPECT_THAT(Files("Bonuri"), SizeIs(1));
+      platform::RenameFile(platform::PathOf(receipt), platform::PathOf(folder / "tiparit"));
+    }
     EXPECT_TRUE(FinishPendingConversion(restarted));
 
-    EXPECT_EQ(Queued("[DATECS]bon.inp"), "V|x|1|1|1|0|0|0\r\nP|0|0\r\n");
+    EXPECT_EQ(folder.Read("tiparit"), "V|x|1|1|1|0|0|0\r\nP|0|0\r\n");
     EXPECT_EQ(Queued("bontremol.divarode.1.txt"), "X\r\n");
-    EXPECT_THAT(Files("Bonuri"), SizeIs(2));
+    EXPECT_THAT(Files("Bonuri"), SizeIs(1));
     EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon.out"), "S;1;Ok;\r\n");
     EXPECT_FALSE(folder.Exists("sters.ok"));
     EXPECT_EQ(Archived("Datecs", "bon.inp"), content);
@@ -261,6 +279,7 @@ TEST_F(DatecsFileTest, HandOverStoppedAfterAnyStepIsFinishedOnceAfterARestart) {
     EXPECT_FALSE(platform::FileExists(platform::PathOf(ConversionStagingFolder(server))));
 
     // The next round starts from the same input.
+    platform::ForceDelete(platform::PathOf(folder / "tiparit"));
     platform::RemoveTree(platform::PathOf(folder / "Datecs" + Sep() + "Backup"));
     platform::RemoveTree(platform::PathOf(folder / "Bonuri"));
     platform::MakeDirectory(platform::PathOf(folder / "Bonuri"));
@@ -282,8 +301,8 @@ TEST_F(DatecsFileTest, ConversionLeftBeforeItsRecordIsMadeAgainFromItsInput) {
 
 TEST_F(DatecsFileTest, RecordedConversionThatCannotFinishHoldsTheNextOneBack) {
   const std::string first = Input("Datecs", "a.inp", "S;Paine;250;1;1;;1\r\n");
-  ConvertedFile converted{first, server.settings.DATECS, {}, {}, {}, {}};
-  converted.queued = {{folder / "Bonuri" + Sep() + "[DATECS]a.inp", "V|a|1|1|1|0|0|0\r\n"}};
+  ConvertedFile converted{first, server.settings.DATECS, {}, {}, {}, {}, {}};
+  converted.receipt = {{folder / "Bonuri" + Sep() + "[DATECS]a.inp", "V|a|1|1|1|0|0|0\r\n"}};
   ASSERT_TRUE(RecordConversion(server, converted));
   folder.Write("Bonuri" + Sep() + "[DATECS]a.inp", "V|altul\r\n");  // a file of that name appeared meanwhile
   const std::string second = Input("Datecs", "b.inp", "S;Paine;250;1;1;;1\r\n");
