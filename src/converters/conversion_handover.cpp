@@ -9,6 +9,7 @@
 #include "receipts/answers.h"
 #include "receipts/archive.h"
 #include "receipts/native_text.h"
+#include "server/text.h"
 
 namespace zorvane {
 namespace {
@@ -18,7 +19,7 @@ constexpr char kTab = '\t';
 
 // One step of a recorded conversion: "<kind>=<a>" or "<kind>=<a><TAB><b>".
 struct Step {
-  std::string kind;  // queue, delete, publish, clean, archiveinput, wait
+  std::string kind;  // queue, delete, pause, publish, clean, archiveinput, wait
   std::string first;
   std::string second;
 };
@@ -117,6 +118,7 @@ StepResult RunStep(Server& server, const Record& record, const Step& step) {
     return StepResult::Done;
   }
   if (step.kind == "delete") platform::ForceDelete(first);
+  if (step.kind == "pause") server.clock.SleepMs(IntegerValue(step.first));
   if (step.kind == "clean") DeleteMatching(step.first);
   if (step.kind == "archiveinput") return ArchiveInput(server, record);
   return StepResult::Done;
@@ -174,7 +176,14 @@ bool RecordConversion(Server& server, const ConvertedFile& converted) {
   };
   for (const ConvertedFile::Output& output : converted.receipt) stage(output, "queue");
   for (const std::string& file : converted.deletions) record.steps.push_back({"delete", file, ""});
-  for (const ConvertedFile::Output& answer : converted.answers) stage(answer, "publish");
+  auto pause = [&](int ms) {
+    if (ms > 0) record.steps.push_back({"pause", std::to_string(ms), ""});
+  };
+  if (!converted.answers.empty()) pause(converted.pauseBeforeAnswersMs);
+  for (const ConvertedFile::Output& answer : converted.answers) {
+    stage(answer, "publish");
+    pause(answer.pauseAfterMs);
+  }
   for (const std::string& mask : converted.cleanMasks) record.steps.push_back({"clean", mask, ""});
   record.steps.push_back({"archiveinput", "", ""});
   for (const ConvertedFile::Output& output : converted.receipt)

@@ -22,12 +22,14 @@ struct ConvertedFile {
   struct Output {
     std::string path;  // where it goes
     std::string bytes;
+    int pauseAfterMs = 0;  // an answer: the pause after it is published
   };
   std::string input;        // the input file
   std::string inputFolder;  // its input folder (ends with the separator), whose Backup receives it
   std::vector<Output> receipt;          // the native receipt file, when there is one
   std::vector<Output> commands;         // native command files, queued in order after the receipt
   std::vector<std::string> deletions;   // files deleted once the receipt is queued
+  int pauseBeforeAnswersMs = 0;         // the pause before the first answer
   std::vector<Output> answers;          // published in order after that, each in one step
   std::vector<std::string> cleanMasks;  // then every file matching these path masks ("<folder><sep>*.ext") is deleted
 };

@@ -57,14 +57,16 @@ void ConvertDatecsFile(Server& server, const std::string& path) {
   if (merovo && !settings.DATECSSTERGE.empty()) converted.deletions.push_back(server.InWorkingFolder(settings.DATECSSTERGE));
   if (!settings.DATECSRASPUNS.empty()) {
     const AnswerName answer = ExpandAnswerName(server.InWorkingFolder(settings.DATECSRASPUNS), path, server.clock.Now());
-    converted.answers.push_back({answer.Path(), CrLfText(conversion.answer)});
+    // The pauses around the answer give a reader that polls it time to see each state.
+    converted.pauseBeforeAnswersMs = 15 + 15 + 50;
+    converted.answers.push_back({answer.Path(), CrLfText(conversion.answer), 150});
     // Merovo reads an empty answer, in its own folder and in "..\..\Local".
     if (merovo) {
       const std::string sep(1, platform::PathSeparator());
       std::string local = answer.folder;
       local.append("..").append(sep).append("..").append(sep).append("Local").append(sep).append(answer.FileName());
-      converted.answers.push_back({answer.Path(), ""});
-      converted.answers.push_back({local, ""});
+      converted.answers.push_back({answer.Path(), "", 0});
+      converted.answers.push_back({local, "", 0});
     }
   }
   if (merovo) {

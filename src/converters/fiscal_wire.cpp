@@ -82,13 +82,13 @@ void ConvertFiscalWireFile(Server& server, const std::string& path) {
     converted.deletions.push_back(server.InWorkingFolder(settings.DATECSSTERGE));
   if (!settings.FISCALWIRERASPUNS.empty()) {
     const AnswerName answer = ExpandAnswerName(server.InWorkingFolder(settings.FISCALWIRERASPUNS), path, start);
-    converted.answers.push_back({answer.Path(), CrLfText(conversion.answer)});
+    converted.answers.push_back({answer.Path(), CrLfText(conversion.answer), 15});
     // The status line tells the receipt's number to come and the conversion's identity.
     std::string status("OK;Z=");
     status.append(ZFolderName(server)).append(";NR=").append(std::to_string(GetBonNumber(server) + 1));
     status.append("|UNIQUE_ID=").append(answer.name).append(1, '.').append(ExtensionOf(platform::FileNameOf(path)));
     status.append(1, '|').append(UniqueStamp(start, server.clock.MonotonicMs() - startMs)).append("\r\n");
-    converted.answers.push_back({answer.folder + answer.name + ".nrb", platform::Utf8ToAnsi(status)});
+    converted.answers.push_back({answer.folder + answer.name + ".nrb", platform::Utf8ToAnsi(status), 0});
   }
   if (!HandOverConversion(server, converted)) return;
   server.log.WriteLog("FiscalWire: " + path + " - convertit" +

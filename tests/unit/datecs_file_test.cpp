@@ -233,21 +233,24 @@ TEST_F(DatecsFileTest, HandOverStoppedAfterAnyStepIsFinishedOnceAfterARestart) {
   converted.receipt = {{receipt, "V|x|1|1|1|0|0|0\r\nP|0|0\r\n"}};
   converted.commands = {{folder / "Bonuri" + Sep() + "bontremol.divarode.1.txt", "X\r\n"}};
   converted.deletions = {folder / "sters.ok"};
-  converted.answers = {{folder / "Raspuns" + Sep() + "bon.out", "S;1;Ok;\r\n"}};
-  // The receipt, the deletion, the answer, the archive, the wait for the receipt's
-  // printing, the command file, the record.
-  const std::size_t steps = 7;
+  converted.pauseBeforeAnswersMs = 80;
+  converted.answers = {{folder / "Raspuns" + Sep() + "bon.out", "S;1;Ok;\r\n", 150}};
+  // The receipt, the deletion, a pause, the answer, a pause, the archive, the wait for
+  // the receipt's printing, the command file, the record.
+  const std::size_t steps = 9;
+  const std::size_t archive = 5;
+  const std::size_t wait = 6;
   for (std::size_t stopAfter = 0; stopAfter <= steps; ++stopAfter) {
     SCOPED_TRACE("stopped after " + std::to_string(stopAfter) + " steps");
     folder.Write("sters.ok", "x");
     ASSERT_TRUE(RecordConversion(server, converted));
     // From the wait on, the receipt has been printed.
-    if (stopAfter >= 5) {
-      EXPECT_FALSE(FinishPendingConversion(server, 4));
+    if (stopAfter > wait) {
+      EXPECT_FALSE(FinishPendingConversion(server, wait));
       platform::RenameFile(platform::PathOf(receipt), platform::PathOf(folder / "tiparit"));
     }
     EXPECT_EQ(FinishPendingConversion(server, stopAfter), stopAfter == steps);
-    if (stopAfter == 3) {
+    if (stopAfter == archive) {
       // Killed inside the archive copy: the copy made, the input not yet deleted.
       const std::string record = folder.Read("Bonuri" + Sep() + ".conversie" + Sep() + "conversie");
       const std::size_t at = record.find("archive=");
@@ -261,7 +264,7 @@ TEST_F(DatecsFileTest, HandOverStoppedAfterAnyStepIsFinishedOnceAfterARestart) {
     restarted.settings = server.settings;
     restarted.device.object = printer;
     restarted.device.fiscalized = 1;
-    if (stopAfter < 5) {
+    if (stopAfter <= wait) {
       EXPECT_FALSE(FinishPendingConversion(restarted));
       EXPECT_EQ(Queued("[DATECS]bon.inp"), "V|x|1|1|1|0|0|0\r\nP|0|0\r\n");
       EXPECT_THAT(Files("Bonuri"), SizeIs(1));
