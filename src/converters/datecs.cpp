@@ -12,11 +12,13 @@ namespace {
 std::string WithoutBuyerMark(const std::string& text) { return ReplaceAll(text, "CUI:", ""); }
 
 std::string BuyerLine(const DatecsFields& line) {
-  return "C|" + WithoutBuyerMark(line.Text(2)) + line.Text(3) + line.Text(4);
+  std::string text("C|");
+  return text.append(WithoutBuyerMark(line.Text(2))).append(line.Text(3)).append(line.Text(4));
 }
 
 std::string BuyerTextLine(const DatecsFields& line) {
-  return "C|" + WithoutBuyerMark(line.Text(2) + line.Text(3) + line.Text(4)) + " |  | ";
+  std::string text("C|");
+  return text.append(WithoutBuyerMark(line.Text(2) + line.Text(3) + line.Text(4))).append(" |  | ");
 }
 
 std::string VatGroup(const std::string& field, const std::string&) { return std::to_string(IntegerValue(field)); }
@@ -26,7 +28,7 @@ std::string PaymentLine(int type, const std::string& amount, bool noMap) {
   if (type == 4) return "U|0|0";
   if (type < 0 || type > 8) return "";
   const int native = !noMap && (type == 2 || type == 3) ? type + 1 : type;
-  return "P|" + std::to_string(native) + "|" + amount;
+  return NativeLineOf({"P", std::to_string(native), amount});
 }
 
 // "<folder><sep>*.<extension>" of a path setting; empty without an extension, which
@@ -36,7 +38,8 @@ std::string CleanMask(const Server& server, const std::string& setting) {
   const std::string path = server.InWorkingFolder(setting);
   const std::string extension = ExtensionOf(platform::FileNameOf(path));
   if (extension.empty()) return "";
-  return path.substr(0, path.size() - platform::FileNameOf(path).size()) + "*." + extension;
+  std::string mask = path.substr(0, path.size() - platform::FileNameOf(path).size());
+  return mask.append("*.").append(extension);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ class Converter {
         if (first && line.Text(2).find(kBuyerMark) != std::string::npos)
           return result_.receipt.push_back(dialect_.buyerTextLine(line));
         for (std::size_t n = 2; n <= line.separators; ++n)
-          if (!Trim(line.Text(n)).empty()) result_.receipt.push_back("T|" + NativeFieldText(line.Text(n)));
+          if (!Trim(line.Text(n)).empty()) result_.receipt.push_back(NativeLineOf({"T", NativeFieldText(line.Text(n))}));
         return;
       case 'S':
         return Sale(line);
@@ -101,7 +101,7 @@ class Converter {
   void Sale(const DatecsFields& line) {
     std::string name = platform::PaddedOrCut(NativeFieldText(line.Text(2)), kNameWidth);
     const std::string unit = platform::FirstCharacters(line.Text(10), kUnitWidth);
-    if (!Trim(unit).empty()) name += "`" + NativeFieldText(unit);
+    if (!Trim(unit).empty()) name.append(1, '`').append(NativeFieldText(unit));
     std::string price = Trim(line.Text(3));
     std::string quantity = Trim(line.Text(4));
     const bool isVoid = price.starts_with('-') || quantity.starts_with('-');
@@ -113,12 +113,12 @@ class Converter {
     if (!HasDecimalSeparator(price)) price = HundredthsText(price);
     const std::string vat = dialect_.vatGroup(line.Text(7), options_.rates);
     const std::string department = std::to_string(IntegerValue(line.Text(5)));
-    last_ = {true, isVoid, IntegerValue(vat), result_.receipt.size(), "V|" + name + "|" + vat + "|" + price + "|" + quantity,
+    last_ = {true, isVoid, IntegerValue(vat), result_.receipt.size(), NativeLineOf({"V", name, vat, price, quantity}),
              department};
     if (isVoid) {
-      result_.receipt.push_back("S|" + name + "|" + vat + "|" + price + "|" + quantity + "|" + department);
+      result_.receipt.push_back(NativeLineOf({"S", name, vat, price, quantity, department}));
     } else {
-      result_.receipt.push_back(last_.head + "|0|0|" + department);
+      result_.receipt.push_back(NativeLineOf({last_.head, "0", "0", department}));
     }
   }
 
@@ -140,18 +140,19 @@ class Converter {
     if (percent && (last_.vatGroup == 5 || last_.vatGroup == 7))
       return Drop("procent pe o vanzare din grupa " + std::to_string(last_.vatGroup));
     const bool discount = kind == PercentDiscount || kind == AmountDiscount;
-    const std::string signedValue = (discount && value != 0 ? "-" : "") + ShortestDecimal(value);
-    if (onSubtotal) return result_.receipt.push_back(std::string(percent ? "U|1|" : "U|0|") + signedValue);
+    std::string signedValue(discount && value != 0 ? "-" : "");
+    signedValue.append(ShortestDecimal(value));
+    if (onSubtotal) return result_.receipt.push_back(NativeLineOf({"U", percent ? "1" : "0", signedValue}));
     if (!last_.any) return Drop("discount fara vanzare");
     if (last_.isVoid) return Drop("discount dupa o stornare");
-    result_.receipt[last_.index] = last_.head + "|" + signedValue + (percent ? "|0|" : "|1|") + last_.department;
+    result_.receipt[last_.index] = NativeLineOf({last_.head, signedValue, percent ? "0" : "1", last_.department});
   }
 
   void Cash(const DatecsFields& line) {
     const std::string direction = Trim(line.Text(2));
     const std::string amount = Trim(line.Text(3));
-    if (direction == "0") return result_.commands.push_back({CommandFile::Cash, "+|" + amount});
-    if (direction == "1") return result_.commands.push_back({CommandFile::Cash, "-|" + amount});
+    if (direction == "0") return result_.commands.push_back({CommandFile::Cash, NativeLineOf({"+", amount})});
+    if (direction == "1") return result_.commands.push_back({CommandFile::Cash, NativeLineOf({"-", amount})});
     Drop("operatie de numerar necunoscuta");
   }
 
@@ -196,6 +197,17 @@ std::string HundredthsText(std::string_view digits) {
   std::string text = value < 0 ? "-" : "";
   text.append(std::to_string(magnitude / 100)).append(1, '.').append(ZeroPadded(magnitude % 100, 2));
   return text;
+}
+
+std::string NativeLineOf(std::initializer_list<std::string_view> fields) {
+  std::string line;
+  bool first = true;
+  for (const std::string_view field : fields) {
+    if (!first) line.append(1, '|');
+    line.append(field);
+    first = false;
+  }
+  return line;
 }
 
 std::string NativeFieldText(std::string_view text) { return ReplaceAll(text, "|", " "); }

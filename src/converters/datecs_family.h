@@ -5,6 +5,7 @@
 // line per input line. What the two formats do differently is their dialect.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,9 @@ DatecsConversion ConvertDatecsLines(const std::vector<std::string>& lines, const
 
 // An amount in hundredths written with two decimals: "250" gives "2.50", "-5" gives "-0.05".
 std::string HundredthsText(std::string_view digits);
+
+// The fields of a native line joined by "|": {"P", "1", "2.50"} gives "P|1|2.50".
+std::string NativeLineOf(std::initializer_list<std::string_view> fields);
 
 // Text fields go into native lines whose fields are separated by "|": a "|" in them
 // becomes a blank (like an apostrophe, which the native reader turns into one).

@@ -22,7 +22,7 @@ constexpr const char* kOtherGroup = "5";
 
 std::string WithoutBuyerMark(const std::string& text) { return ReplaceAll(text, "CUI:", ""); }
 
-std::string BuyerLine(const DatecsFields& line) { return "C|" + WithoutBuyerMark(line.Text(2)); }
+std::string BuyerLine(const DatecsFields& line) { return NativeLineOf({"C", WithoutBuyerMark(line.Text(2))}); }
 
 std::string BuyerTextLine(const DatecsFields& line) {
   std::string text("C|");
@@ -51,7 +51,7 @@ std::string PaymentLine(int type, const std::string& amount, bool noMap) {
   static constexpr std::array<int, 10> kMapped{0, 1, 3, 4, 5, 5, 6, 7, 8, 9};
   static constexpr std::array<int, 10> kKept{0, 1, 2, 3, 4, 4, 5, 6, 7, 8};
   if (type < 0 || type > 9) return "";
-  return "P|" + std::to_string((noMap ? kKept : kMapped)[type]) + "|" + amount;
+  return NativeLineOf({"P", std::to_string((noMap ? kKept : kMapped)[type]), amount});
 }
 
 // "<year>_<month>_<day>_<hour>_<minute>_<second>_<milliseconds mod 1000>"
