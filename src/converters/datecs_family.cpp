@@ -102,8 +102,8 @@ class Converter {
     std::string name = platform::PaddedOrCut(NativeFieldText(line.Text(2)), kNameWidth);
     const std::string unit = platform::FirstCharacters(line.Text(10), kUnitWidth);
     if (!Trim(unit).empty()) name.append(1, '`').append(NativeFieldText(unit));
-    std::string price = Trim(line.Text(3));
-    std::string quantity = Trim(line.Text(4));
+    std::string price = NativeFieldText(Trim(line.Text(3)));
+    std::string quantity = NativeFieldText(Trim(line.Text(4)));
     const bool isVoid = price.starts_with('-') || quantity.starts_with('-');
     if (isVoid) {
       price = WithoutMinus(price);
@@ -150,7 +150,7 @@ class Converter {
 
   void Cash(const DatecsFields& line) {
     const std::string direction = Trim(line.Text(2));
-    const std::string amount = Trim(line.Text(3));
+    const std::string amount = NativeFieldText(Trim(line.Text(3)));
     if (direction == "0") return result_.commands.push_back({CommandFile::Cash, NativeLineOf({"+", amount})});
     if (direction == "1") return result_.commands.push_back({CommandFile::Cash, NativeLineOf({"-", amount})});
     Drop("operatie de numerar necunoscuta");
