@@ -54,7 +54,7 @@ inline constexpr std::size_t kAllSteps = static_cast<std::size_t>(-1);
 // what it waits for is logged once. The operator loop runs it after every scan.
 bool FinishPendingConversion(Server& server, std::size_t maxSteps = kAllSteps);
 
-// The staging folder of conversions: "<SERVERDIR>.conversie".
+// The staging folder of conversions: ".conversie" inside SERVERDIR.
 std::string ConversionStagingFolder(const Server& server);
 
 }  // namespace zorvane
