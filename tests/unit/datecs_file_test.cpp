@@ -26,6 +26,13 @@ using testing::SizeIs;
 
 std::string Sep() { return std::string(1, platform::PathSeparator()); }
 
+// A relative path written with "/" in the system's own separators.
+std::string Native(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = platform::PathSeparator();
+  return path;
+}
+
 const std::string kPaine = "Paine                   ";
 
 class DatecsFileTest : public testing_support::DeviceFixture {
@@ -176,21 +183,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DatecsFileTest, MerovoGetsAnEmptyAnswerTwiceAndItsFilesCleaned) {
   folder.Write("merovo.ini", "[merovo]\r\n");
   for (const char* name : {"M", "M/a", "M/a/b", "M/Local", "M/in", "M/tmp"})
-    platform::MakeDirectory(platform::PathOf(folder / platform::NativeSeparators(name)));
+    platform::MakeDirectory(platform::PathOf(folder / Native(name)));
   for (const char* name : {"M/in/bon.ok", "M/in/alt.ok", "M/in/pastrat.txt", "M/tmp/x.tmp"})
-    folder.Write(platform::NativeSeparators(name), "x");
-  server.settings.DATECSRASPUNS = folder / platform::NativeSeparators("M/a/b/*.out");
-  server.settings.DATECSSTERGE = folder / platform::NativeSeparators("M/in/bon.ok");
-  server.settings.DATECSSTERGE2 = folder / platform::NativeSeparators("M/tmp/y.tmp");
-  server.settings.DATECSSTERGE3 = folder / platform::NativeSeparators("M/in/fara_extensie");
+    folder.Write(Native(name), "x");
+  server.settings.DATECSRASPUNS = folder / Native("M/a/b/*.out");
+  server.settings.DATECSSTERGE = folder / Native("M/in/bon.ok");
+  server.settings.DATECSSTERGE2 = folder / Native("M/tmp/y.tmp");
+  server.settings.DATECSSTERGE3 = folder / Native("M/in/fara_extensie");
 
   ConvertDatecsFile(server, Input("Datecs", "bon.inp", "S;Paine;250;1;1;;1\r\n"));
 
-  EXPECT_TRUE(folder.Exists(platform::NativeSeparators("M/a/b/bon.out")));
-  EXPECT_EQ(folder.Read(platform::NativeSeparators("M/a/b/bon.out")), "");
-  EXPECT_TRUE(folder.Exists(platform::NativeSeparators("M/Local/bon.out")));
-  EXPECT_THAT(Files(platform::NativeSeparators("M/in")), ElementsAre("pastrat.txt"));
-  EXPECT_THAT(Files(platform::NativeSeparators("M/tmp")), IsEmpty());
+  EXPECT_TRUE(folder.Exists(Native("M/a/b/bon.out")));
+  EXPECT_EQ(folder.Read(Native("M/a/b/bon.out")), "");
+  EXPECT_TRUE(folder.Exists(Native("M/Local/bon.out")));
+  EXPECT_THAT(Files(Native("M/in")), ElementsAre("pastrat.txt"));
+  EXPECT_THAT(Files(Native("M/tmp")), IsEmpty());
   EXPECT_EQ(Queued("[DATECS]bon.inp"), "V|" + kPaine + "|1|2.50|1|0|0|1\r\nP|0|0\r\n");
 }
 
