@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -145,8 +146,8 @@ TEST_F(DatecsEndToEnd, FiscalWireFileIsPrintedOnceAnsweredWithItsStatusLineAndAr
                 "FiscalWire" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() + Archived("FiscalWire")[0]),
             content);
   EXPECT_THAT(folder.Read("RaspunsFW" + Sep() + "bon2.txt"), HasSubstr("L;4;Ok;\r\nC;5;Ok;1;\r\n"));
-  EXPECT_THAT(folder.Read("RaspunsFW" + Sep() + "bon2.nrb"),
-              testing::MatchesRegex("OK;Z=Z0002;NR=1\\|UNIQUE_ID=bon2\\.txt\\|20[0-9_]+\r\n"));
+  const std::string status = folder.Read("RaspunsFW" + Sep() + "bon2.nrb");
+  EXPECT_TRUE(std::regex_match(status, std::regex("OK;Z=Z0002;NR=1\\|UNIQUE_ID=bon2\\.txt\\|20[0-9_]+\r\n"))) << status;
 }
 
 }  // namespace
