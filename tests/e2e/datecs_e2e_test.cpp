@@ -165,10 +165,10 @@ constexpr int kCallDelayMs = 40;
 TEST_F(DatecsEndToEnd, KilledAnywhereTheConvertedReceiptIsPrintedOnceAndTheInputArchivedOnce) {
   // On Linux the conversion starts at about 340 ms: its staging until 390, its receipt
   // queued then, the answer 80 ms later, the input archived 150 ms after that; the
-  // receipt prints from about 1500 ms, the report after it. Under Wine everything comes
-  // later and less evenly, and each run costs more: fewer points there.
+  // receipt prints from about 1500 ms, the report after it. Under Wine the conversion
+  // comes at about 350 to 650 ms and the printing from about 1700 ms, less evenly.
   const std::vector<int> times = testing_support::OnWindows()
-                                     ? std::vector<int>{500, 800, 1000, 1200, 1500, 2000, 2500, 3000}
+                                     ? std::vector<int>{300, 360, 400, 420, 440, 460, 480, 520, 600, 1000, 1800, 2200, 2600, 3000}
                                      : std::vector<int>{100, 340, 380, 400, 420, 440, 460, 480, 500, 520, 540,
                                                         560, 580, 600, 650, 1300, 1700, 2000, 2300};
   const std::string content = CrLfLines({"S;Paine alba;250;2;1;;1", "T;1;200", "Z;0"});
