@@ -145,6 +145,20 @@ TEST_F(DatecsFileTest, WaitsWithoutHoldingWhileTheEarlierFileOfItsNameIsQueued) 
   EXPECT_THAT(Files("Datecs"), IsEmpty());
 }
 
+TEST_F(DatecsFileTest, WithoutANativeFolderTheInputWaitsLoggedOnce) {
+  server.settings.SERVERDIR.clear();
+  const std::string input = Input("FiscalWire", "bon.txt", "S;Paine;250;1;1;;1\r\n");
+
+  ConvertFiscalWireFile(server, input);
+  ConvertFiscalWireFile(server, input);
+
+  EXPECT_THAT(Files("FiscalWire"), ElementsAre("bon.txt"));
+  EXPECT_THAT(Files("Bonuri"), IsEmpty());
+  const std::string wait = "bon.txt asteapta: SERVERDIR nu este setat";
+  ASSERT_THAT(Log(), HasSubstr(wait));
+  EXPECT_EQ(Log().find(wait), Log().rfind(wait)) << "logged once";
+}
+
 TEST_F(DatecsFileTest, BuyerLinesAreMovedFirstAlsoInTheArchivedInput) {
   ConvertDatecsFile(server, Input("Datecs", "bon.inp", "S;Paine;250;1;1;;1\nK;CUI:RO123|;Firma|;Str|\n"));
 
