@@ -136,7 +136,14 @@ bool FinishPendingConversion(Server& server, std::size_t maxSteps) {
   const platform::Path staging = platform::PathOf(ConversionStagingFolder(server));
   if (!platform::IsDirectory(staging)) return true;
   Record record;
-  if (ReadRecord(server, record)) {
+  const bool recorded = ReadRecord(server, record);
+  // A record that is there but cannot be read just now (held by another program) still
+  // counts: its staged files are kept.
+  if (!recorded && platform::FileExists(platform::PathOf(RecordPath(server)))) {
+    LogWaiting(server, "Inregistrarea conversiei " + RecordPath(server) + " nu poate fi citita; se reia");
+    return false;
+  }
+  if (recorded) {
     std::size_t run = 0;
     for (const Step& step : record.steps)
       if (run++ == maxSteps || RunStep(server, record, step) == StepResult::Waiting) return false;
@@ -151,14 +158,19 @@ bool FinishPendingConversion(Server& server, std::size_t maxSteps) {
 }
 
 bool HandOverConversion(Server& server, const ConvertedFile& converted) {
-  return RecordConversion(server, converted) && (FinishPendingConversion(server), true);
+  if (!RecordConversion(server, converted)) return false;
+  // Recorded: what cannot be finished now is finished at a later pass.
+  FinishPendingConversion(server);
+  return true;
 }
 
 bool RecordConversion(Server& server, const ConvertedFile& converted) {
   const std::string staging = ConversionStagingFolder(server);
   platform::RemoveTree(platform::PathOf(staging));
+  // Logged once while the same input keeps failing so.
+  const std::string subject = "<inregistrare>" + converted.input;
   if (!platform::MakeDirectory(platform::PathOf(staging))) {
-    server.log.WriteLog("Dosarul " + staging + " nu poate fi creat; " + converted.input + " se reia");
+    LogWaitingOnce(server, subject, "Dosarul " + staging + " nu poate fi creat; " + converted.input + " se reia");
     return false;
   }
   platform::SetFileAttributes(platform::PathOf(staging), platform::AttrHidden);
@@ -195,10 +207,11 @@ bool RecordConversion(Server& server, const ConvertedFile& converted) {
   if (!written || !platform::WriteWholeFile(temporary, RecordText(record)) ||
       !platform::RenameReplacing(temporary, platform::PathOf(RecordPath(server)))) {
     platform::RemoveTree(platform::PathOf(staging));
-    server.log.WriteLog("Conversia fisierului " + converted.input + " nu poate fi inregistrata in " + staging +
-                        "; se reia");
+    LogWaitingOnce(server, subject,
+                   "Conversia fisierului " + converted.input + " nu poate fi inregistrata in " + staging + "; se reia");
     return false;
   }
+  EndWaiting(server, subject);
   return true;
 }
 
