@@ -38,7 +38,8 @@ std::string Sep() { return std::string(1, platform::PathSeparator()); }
 std::string RecordPath(const Server& server) { return ConversionStagingFolder(server) + Sep() + kRecordName; }
 
 std::string RecordText(const Record& record) {
-  std::string text = "input=" + record.input + "\r\nmd5=" + record.fingerprint + "\r\narchive=" + record.archive + "\r\n";
+  std::string text =
+      "input=" + record.input + "\r\nmd5=" + record.fingerprint + "\r\narchive=" + record.archive + "\r\n";
   for (const Step& step : record.steps) {
     text.append(step.kind).append(1, '=').append(step.first);
     if (!step.second.empty()) text.append(1, kTab).append(step.second);
@@ -113,7 +114,8 @@ StepResult RunStep(Server& server, const Record& record, const Step& step) {
   if (step.kind == "publish") {
     std::string bytes;
     if (!platform::ReadWholeFile(first, bytes)) return StepResult::Done;  // published before
-    if (!PublishAnswer(server, step.second, bytes)) server.log.WriteLog("Raspunsul " + step.second + " nu poate fi scris");
+    if (!PublishAnswer(server, step.second, bytes))
+      server.log.WriteLog("Raspunsul " + step.second + " nu poate fi scris");
     platform::ForceDelete(first);
     return StepResult::Done;
   }

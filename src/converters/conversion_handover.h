@@ -24,8 +24,8 @@ struct ConvertedFile {
     std::string bytes;
     int pauseAfterMs = 0;  // an answer: the pause after it is published
   };
-  std::string input;        // the input file
-  std::string inputFolder;  // its input folder (ends with the separator), whose Backup receives it
+  std::string input;                    // the input file
+  std::string inputFolder;              // its input folder (ends with the separator), whose Backup receives it
   std::vector<Output> receipt;          // the native receipt file, when there is one
   std::vector<Output> commands;         // native command files, queued in order after the receipt
   std::vector<std::string> deletions;   // files deleted once the receipt is queued

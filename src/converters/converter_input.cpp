@@ -62,7 +62,8 @@ bool ReadConverterInput(Server& server, const std::string& path, std::vector<std
   if (!platform::WriteWholeFile(platform::PathOf(copy), EncodeNativeText(CrLfText(lines), encoding)) ||
       !platform::RenameReplacing(platform::PathOf(copy), platform::PathOf(path))) {
     platform::ForceDelete(platform::PathOf(copy));
-    server.log.WriteLog("Fisierul " + path + " nu poate fi rescris cu datele clientului la inceput; se converteste asa");
+    server.log.WriteLog("Fisierul " + path +
+                        " nu poate fi rescris cu datele clientului la inceput; se converteste asa");
   }
   return true;
 }
@@ -72,8 +73,9 @@ bool NativeOutputFree(Server& server, const std::string& path, const std::string
     EndWaiting(server, path);
     return true;
   }
-  LogWaitingOnce(server, path,
-                 "Fisierul " + path + " asteapta: bonul anterior cu acelasi nume, " + output + ", nu a fost inca tiparit");
+  LogWaitingOnce(
+      server, path,
+      "Fisierul " + path + " asteapta: bonul anterior cu acelasi nume, " + output + ", nu a fost inca tiparit");
   return false;
 }
 

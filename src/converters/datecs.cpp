@@ -57,9 +57,11 @@ void ConvertDatecsFile(Server& server, const std::string& path) {
   ConvertedFile converted{path, settings.DATECS, {}, {}, {}, {}, {}};
   QueueNativeFiles(server, "Datecs", path, output, conversion, converted);
   const bool merovo = MerovoPresent(server);
-  if (merovo && !settings.DATECSSTERGE.empty()) converted.deletions.push_back(server.InWorkingFolder(settings.DATECSSTERGE));
+  if (merovo && !settings.DATECSSTERGE.empty())
+    converted.deletions.push_back(server.InWorkingFolder(settings.DATECSSTERGE));
   if (!settings.DATECSRASPUNS.empty()) {
-    const AnswerName answer = ExpandAnswerName(server.InWorkingFolder(settings.DATECSRASPUNS), path, server.clock.Now());
+    const AnswerName answer =
+        ExpandAnswerName(server.InWorkingFolder(settings.DATECSRASPUNS), path, server.clock.Now());
     // The pauses around the answer give a reader that polls it time to see each state.
     converted.pauseBeforeAnswersMs = 15 + 15 + 50;
     converted.answers.push_back({answer.Path(), CrLfText(conversion.answer), 150});

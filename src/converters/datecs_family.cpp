@@ -72,7 +72,8 @@ class Converter {
         if (first && line.Text(2).find(kBuyerMark) != std::string::npos)
           return result_.receipt.push_back(dialect_.buyerTextLine(line));
         for (std::size_t n = 2; n <= line.separators; ++n)
-          if (!Trim(line.Text(n)).empty()) result_.receipt.push_back(NativeLineOf({"T", NativeFieldText(line.Text(n))}));
+          if (!Trim(line.Text(n)).empty())
+            result_.receipt.push_back(NativeLineOf({"T", NativeFieldText(line.Text(n))}));
         return;
       case 'S':
         return Sale(line);
@@ -113,8 +114,9 @@ class Converter {
     if (!HasDecimalSeparator(price)) price = HundredthsText(price);
     const std::string vat = dialect_.vatGroup(line.Text(7), options_.rates);
     const std::string department = std::to_string(IntegerValue(line.Text(5)));
-    last_ = {true, isVoid, IntegerValue(vat), result_.receipt.size(), NativeLineOf({"V", name, vat, price, quantity}),
-             department};
+    last_ = {
+        true,      isVoid, IntegerValue(vat), result_.receipt.size(), NativeLineOf({"V", name, vat, price, quantity}),
+        department};
     if (isVoid) {
       result_.receipt.push_back(NativeLineOf({"S", name, vat, price, quantity, department}));
     } else {
@@ -124,7 +126,8 @@ class Converter {
 
   void Payment(const DatecsFields& line) {
     const std::string given = Trim(line.Text(3));
-    const std::string amount = HasDecimalSeparator(given) ? FormatDecimal(ParseAmount(given), 2) : HundredthsText(given);
+    const std::string amount =
+        HasDecimalSeparator(given) ? FormatDecimal(ParseAmount(given), 2) : HundredthsText(given);
     const std::string native = dialect_.paymentLine(IntegerValue(line.Text(2)), amount, options_.noMap);
     if (native.empty()) return Drop("tip de plata necunoscut");
     result_.receipt.push_back(native);

@@ -32,7 +32,7 @@ struct CommandFile {
 struct DatecsConversion {
   std::vector<std::string> receipt;  // native receipt lines, the closing "P|0|0" included
   std::vector<CommandFile> commands;
-  std::vector<std::string> answer;  // one line per input line
+  std::vector<std::string> answer;   // one line per input line
   std::vector<std::string> dropped;  // for the log: input lines that gave nothing, and why
   // True when the receipt holds something besides its closing line.
   bool HasReceipt() const { return receipt.size() > 1; }
@@ -54,9 +54,9 @@ struct DatecsDialect {
 };
 
 struct DatecsOptions {
-  bool noMap = false;         // NOMAPDATECS
-  std::string serial;         // SERIEDATECS, in place of "______,_,__" in the answers
-  std::string rates;          // the printer's VAT rates, for dialects that look them up
+  bool noMap = false;  // NOMAPDATECS
+  std::string serial;  // SERIEDATECS, in place of "______,_,__" in the answers
+  std::string rates;   // the printer's VAT rates, for dialects that look them up
 };
 
 // Converts the lines of one file. Texts are UTF-8; counted in characters.

@@ -73,8 +73,8 @@ void ConvertFiscalWireFile(Server& server, const std::string& path) {
   std::vector<std::string> lines;
   std::string output;
   if (!PrepareConversion(server, path, "[FISCALWIRE]", lines, output)) return;
-  const DatecsConversion conversion =
-      ConvertDatecsLines(lines, kFiscalWireDialect, {settings.NOMAPDATECS, settings.SERIEDATECS, GetTaxPercents(server)});
+  const DatecsConversion conversion = ConvertDatecsLines(
+      lines, kFiscalWireDialect, {settings.NOMAPDATECS, settings.SERIEDATECS, GetTaxPercents(server)});
 
   ConvertedFile converted{path, settings.FISCALWIRE, {}, {}, {}, {}, {}};
   QueueNativeFiles(server, "FiscalWire", path, output, conversion, converted);

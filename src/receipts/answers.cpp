@@ -41,7 +41,6 @@ bool ReplaceAnswer(Server& server, const platform::Path& staged, const std::stri
   return true;
 }
 
-
 std::string ReceiptAnswerName(const Server& server, const std::string& inputPath) {
   const std::string type = Trim(server.settings.RASPUNSFILETYPE);
   const std::size_t typeDot = type.rfind('.');
@@ -71,7 +70,8 @@ void WriteNativeAnswer(Server& server, bool ok, std::int64_t number, const std::
   const std::string text = "number=" + ZeroPadded(number, 5) + "\r\nfisc=" + zFolder +
                            "\r\nreceipt=" + ZeroPadded(counter, 7) + "\r\nfile=" + archivedPath +
                            "\r\nbon=" + (ok ? "OK" : "EROARE") + "\r\n";
-  PublishAnswer(server, server.InWorkingFolder(server.settings.SERVERRASPUNS), "[check]\r\n" + platform::Utf8ToAnsi(text));
+  PublishAnswer(server, server.InWorkingFolder(server.settings.SERVERRASPUNS),
+                "[check]\r\n" + platform::Utf8ToAnsi(text));
 }
 
 void WriteReceiptAnswer(Server& server, bool failed, const std::string& inputPath, const std::string& zFolder,

@@ -36,10 +36,10 @@ std::string Sep() { return std::string(1, platform::PathSeparator()); }
 class DatecsEndToEnd : public testing::Test {
  protected:
   DatecsEndToEnd() {
-    folder.Write("Zorvane.ini", CrLfLines({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1",
-                                           "Datecs=Datecs", "DatecsRaspuns=RaspunsDatecs\\*.out",
-                                           "SerieDatecs=DT000042", "FiscalWire=FiscalWire",
-                                           "FiscalWireRaspuns=RaspunsFW\\*.txt"}));
+    folder.Write("Zorvane.ini",
+                 CrLfLines({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1", "Datecs=Datecs",
+                            "DatecsRaspuns=RaspunsDatecs\\*.out", "SerieDatecs=DT000042", "FiscalWire=FiscalWire",
+                            "FiscalWireRaspuns=RaspunsFW\\*.txt"}));
     for (const char* name : {"Datecs", "FiscalWire", "RaspunsDatecs", "RaspunsFW"})
       platform::MakeDirectory(platform::PathOf(folder / name));
   }
@@ -66,7 +66,8 @@ class DatecsEndToEnd : public testing::Test {
     testing_support::BackgroundServer running(folder);
     ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("fprwincounter"); }, 20000));
     Drop(input, name, content);
-    const bool printed = testing_support::WaitFor(done ? done : [&] { return Printed(input); }, 30000);
+    const bool printed = testing_support::WaitFor(
+        done ? done : [&] { return Printed(input); }, 30000);
     // A few more passes: nothing may be printed a second time.
     platform::SystemClock().SleepMs(1000);
     running.End();
@@ -78,11 +79,10 @@ class DatecsEndToEnd : public testing::Test {
 };
 
 TEST_F(DatecsEndToEnd, DatecsFileIsPrintedOnceAnsweredAndArchived) {
-  const std::string content = CrLfLines({"S,1,______,_,__;Paine alba;250;2.000;1;;1",
-                                         "S,1,______,_,__;Apa minerala;420;1.000;2;;2", "C,1,______,_,__;1;10",
-                                         "S,1,______,_,__;Paine alba;250;-1.000;1;;1", "P,1,______,_,__;Multumim;",
-                                         "T,1,______,_,__;4;", "C,1,______,_,__;3;0.50", "T,1,______,_,__;1;300",
-                                         "T,1,______,_,__;0;"});
+  const std::string content =
+      CrLfLines({"S,1,______,_,__;Paine alba;250;2.000;1;;1", "S,1,______,_,__;Apa minerala;420;1.000;2;;2",
+                 "C,1,______,_,__;1;10", "S,1,______,_,__;Paine alba;250;-1.000;1;;1", "P,1,______,_,__;Multumim;",
+                 "T,1,______,_,__;4;", "C,1,______,_,__;3;0.50", "T,1,______,_,__;1;300", "T,1,______,_,__;0;"});
   RunUntilPrinted("Datecs", "bon1.inp", content);
 
   const std::string journal = server.Journal();
@@ -100,9 +100,9 @@ TEST_F(DatecsEndToEnd, DatecsFileIsPrintedOnceAnsweredAndArchived) {
 
   EXPECT_THAT(server.Archived("done")[0], HasSubstr("[DATECS]bon1.inp"));
   ASSERT_THAT(Archived("Datecs"), SizeIs(1));
-  EXPECT_EQ(folder.Read("Datecs" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() +
-                        Archived("Datecs")[0]),
-            content);
+  EXPECT_EQ(
+      folder.Read("Datecs" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() + Archived("Datecs")[0]),
+      content);
   const std::string answer = folder.Read("RaspunsDatecs" + Sep() + "bon1.out");
   EXPECT_THAT(answer, HasSubstr("S,1,DT000042;1;Ok;Paine alba;250;2.000;1;;\r\n"));
   EXPECT_THAT(answer, HasSubstr("T,1,DT000042;9;Ok;0;\r\n"));
@@ -126,9 +126,8 @@ TEST_F(DatecsEndToEnd, DatecsZLineGivesAZReportAfterTheReceipt) {
 }
 
 TEST_F(DatecsEndToEnd, FiscalWireFileIsPrintedOnceAnsweredWithItsStatusLineAndArchived) {
-  const std::string content =
-      CrLfLines({"S;Apa;100;1;0;;9%", "S;P\xC3\xA2ine \xC8\x99i ap\xC4\x83;250;1;1;;11%", "S;Vin;1000;1;0;;21.00%", "L",
-                 "C;1;10", "T;1;500", "T;0;"});
+  const std::string content = CrLfLines({"S;Apa;100;1;0;;9%", "S;P\xC3\xA2ine \xC8\x99i ap\xC4\x83;250;1;1;;11%",
+                                         "S;Vin;1000;1;0;;21.00%", "L", "C;1;10", "T;1;500", "T;0;"});
   RunUntilPrinted("FiscalWire", "bon2.txt", content);
 
   const std::string journal = server.Journal();
@@ -142,8 +141,8 @@ TEST_F(DatecsEndToEnd, FiscalWireFileIsPrintedOnceAnsweredWithItsStatusLineAndAr
                                      R"({"type":0,"name":"NUMERAR","amount":7.15}],"total":12.15,)"))
       << receipts[0];
   ASSERT_THAT(Archived("FiscalWire"), SizeIs(1));
-  EXPECT_EQ(folder.Read(
-                "FiscalWire" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() + Archived("FiscalWire")[0]),
+  EXPECT_EQ(folder.Read("FiscalWire" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() +
+                        Archived("FiscalWire")[0]),
             content);
   EXPECT_THAT(folder.Read("RaspunsFW" + Sep() + "bon2.txt"), HasSubstr("L;4;Ok;\r\nC;5;Ok;1;\r\n"));
   const std::string status = folder.Read("RaspunsFW" + Sep() + "bon2.nrb");
@@ -167,10 +166,11 @@ TEST_F(DatecsEndToEnd, KilledAnywhereTheConvertedReceiptIsPrintedOnceAndTheInput
   // queued then, the answer 80 ms later, the input archived 150 ms after that; the
   // receipt prints from about 1500 ms, the report after it. Under Wine the conversion
   // comes at about 350 to 650 ms and the printing from about 1700 ms, less evenly.
-  const std::vector<int> times = testing_support::OnWindows()
-                                     ? std::vector<int>{300, 360, 400, 420, 440, 460, 480, 520, 600, 1000, 1800, 2200, 2600, 3000}
-                                     : std::vector<int>{100, 340, 380, 400, 420, 440, 460, 480, 500, 520, 540,
-                                                        560, 580, 600, 650, 1300, 1700, 2000, 2300};
+  const std::vector<int> times =
+      testing_support::OnWindows()
+          ? std::vector<int>{300, 360, 400, 420, 440, 460, 480, 520, 600, 1000, 1800, 2200, 2600, 3000}
+          : std::vector<int>{100, 340, 380, 400, 420, 440,  460,  480,  500, 520,
+                             540, 560, 580, 600, 650, 1300, 1700, 2000, 2300};
   const std::string content = CrLfLines({"S;Paine alba;250;2;1;;1", "T;1;200", "Z;0"});
   for (const int killAfter : times) {
     SCOPED_TRACE("killed after " + std::to_string(killAfter) + " ms");
@@ -210,7 +210,8 @@ TEST_F(DatecsEndToEnd, KilledAnywhereTheConvertedReceiptIsPrintedOnceAndTheInput
     ASSERT_THAT(NamesIn(round / backup), SizeIs(1)) << round.Read("log.log");
     EXPECT_EQ(round.Read(backup + Sep() + NamesIn(round / backup)[0]), content);
     EXPECT_THAT(NamesIn(round / "Datecs"), testing::ElementsAre("Backup"));
-    EXPECT_EQ(round.Read("RaspunsDatecs" + Sep() + "bon.out"), "S;1;Ok;Paine alba;250;2;1;;\r\nT;2;Ok;1;\r\nZ;3;Ok;\r\n");
+    EXPECT_EQ(round.Read("RaspunsDatecs" + Sep() + "bon.out"),
+              "S;1;Ok;Paine alba;250;2;1;;\r\nT;2;Ok;1;\r\nZ;3;Ok;\r\n");
     EXPECT_THAT(installation.FilesLeft(), IsEmpty());
     EXPECT_FALSE(round.Exists("Bonuri" + Sep() + ".conversie"));
   }

@@ -82,8 +82,7 @@ class DatecsFileTest : public testing_support::DeviceFixture {
 TEST_F(DatecsFileTest, DatecsFileIsQueuedAnsweredAndArchived) {
   server.settings.DATECSRASPUNS = folder / "Raspuns" + Sep() + "*_%yyyy%mm%dd.out";
   server.settings.SERIEDATECS = "DT123456";
-  const std::string content =
-      "S,1,______,_,__;Paine;250;1.000;1;;1\r\nT,1,______,_,__;0;1000;\r\nI;0;50\r\nZ;1\r\n";
+  const std::string content = "S,1,______,_,__;Paine;250;1.000;1;;1\r\nT,1,______,_,__;0;1000;\r\nI;0;50\r\nZ;1\r\n";
 
   ConvertDatecsFile(server, Input("Datecs", "bon.inp", content));
 
@@ -224,7 +223,8 @@ TEST_F(DatecsFileTest, FiscalWireFileIsQueuedAnsweredWithItsStatusLineAndArchive
   EXPECT_EQ(Queued("[FISCALWIRE]bon.fw"),
             "V|" + kPaine + "|2|2.50|1|0|0|1\r\nU|0|0\r\nU|1|-10\r\nP|5|10.00\r\nP|0|0\r\n");
   EXPECT_THAT(Files("Bonuri"), SizeIs(1));
-  EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon.txt"), "S;1;Ok;Paine;250;1;1;;\r\nL;2;Ok;\r\nC;3;Ok;1;\r\nT;4;Ok;4;\r\nX;5;Ok;\r\n");
+  EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon.txt"),
+            "S;1;Ok;Paine;250;1;1;;\r\nL;2;Ok;\r\nC;3;Ok;1;\r\nT;4;Ok;4;\r\nX;5;Ok;\r\n");
   EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon.nrb"), "OK;Z=Z0013;NR=42|UNIQUE_ID=bon.fw|2024_1_22_9_53_41_0\r\n");
   EXPECT_EQ(Archived("FiscalWire", "bon.fw"), content);
   EXPECT_THAT(Files("FiscalWire"), IsEmpty());
