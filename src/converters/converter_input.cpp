@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "receipts/native_text.h"
+#include "server/folder_scan.h"
 
 namespace zorvane {
 namespace {
@@ -96,8 +97,13 @@ void QueueNativeFiles(Server& server, const std::string& format, const std::stri
   for (const std::string& dropped : conversion.dropped)
     server.log.WriteLog(format + ": " + path + " - linie ignorata (" + dropped + ")");
   // The printer takes s and t with cedilla; with comma below they would be lost on the way.
-  if (conversion.HasReceipt())
+  if (conversion.HasReceipt()) {
     converted.receipt.push_back({output, platform::CommaBelowToCedilla(CrLfText(conversion.receipt))});
+    if (!MatchesMaskList(platform::FileNameOf(output), server.settings.SERVERFILE)) {
+      server.log.WriteLog(format + ": " + output + " nu se potriveste cu mastile SERVERFILE (" +
+                          server.settings.SERVERFILE + "): nu se tipareste pana cand nu sunt schimbate");
+    }
+  }
   const std::string stamp = platform::FormatTime(server.clock.Now(), "%yyyy%mm%dd%hh%ii%ss");
   std::int64_t counter = server.clock.MonotonicMs();
   for (const CommandFile& command : conversion.commands) {

@@ -33,6 +33,12 @@ std::string JoinFolderAndName(const std::string& folder, const std::string& name
 
 }  // namespace
 
+bool MatchesMaskList(const std::string& name, const std::string& maskList) {
+  for (const std::string& mask : SplitMasks(maskList))
+    if (platform::WildcardMatch(name, mask)) return true;
+  return false;
+}
+
 void FolderScanPass(Server& server) {
   const Settings& s = server.settings;
   struct Input {

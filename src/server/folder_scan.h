@@ -21,6 +21,8 @@ enum ScanType {
 
 // One pass over every configured input folder in the fixed order.
 void FolderScanPass(Server& server);
+// True when a file name matches one of the masks of a list (the rules of ScanFolder).
+bool MatchesMaskList(const std::string& name, const std::string& maskList);
 // Hands every ready file of folder that matches the mask list to the processor of scanType.
 void ScanFolder(Server& server, const std::string& folder, const std::string& maskList, int scanType);
 

@@ -22,6 +22,7 @@ using platform::Variant;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 
 std::string Sep() { return std::string(1, platform::PathSeparator()); }
@@ -110,6 +111,7 @@ TEST_F(DatecsFileTest, DatecsFileIsQueuedAnsweredAndArchived) {
   EXPECT_EQ(Archived("Datecs", "bon.inp"), content);
   EXPECT_THAT(Files("Datecs"), IsEmpty());
   EXPECT_FALSE(platform::FileExists(platform::PathOf(ConversionStagingFolder(server))));
+  EXPECT_THAT(Log(), Not(HasSubstr("SERVERFILE")));
   EXPECT_THAT(Log(), HasSubstr(" :> Datecs: " + folder / "Datecs" + Sep() + "bon.inp - convertit in " +
                                folder / "Bonuri" + Sep() + "[DATECS]bon.inp\r\n"));
 }
@@ -228,6 +230,8 @@ TEST_F(DatecsFileTest, FiscalWireFileIsQueuedAnsweredWithItsStatusLineAndArchive
   EXPECT_EQ(folder.Read("Raspuns" + Sep() + "bon.nrb"), "OK;Z=Z0013;NR=42|UNIQUE_ID=bon.fw|2024_1_22_9_53_41_0\r\n");
   EXPECT_EQ(Archived("FiscalWire", "bon.fw"), content);
   EXPECT_THAT(Files("FiscalWire"), IsEmpty());
+  // No mask of SERVERFILE takes the name: the operator is told why it does not print.
+  EXPECT_THAT(Log(), HasSubstr("[FISCALWIRE]bon.fw nu se potriveste cu mastile SERVERFILE (*.txt,*.bon,*.inp)"));
 }
 
 // A leftover of the reordering copy is not a file of its own: with FISCALWIREFILE empty
