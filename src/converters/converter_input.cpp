@@ -92,18 +92,11 @@ bool PrepareConversion(Server& server, const std::string& path, const std::strin
   return NativeOutputFree(server, path, output);
 }
 
-void QueueNativeFiles(Server& server, const std::string& format, const std::string& path, const std::string& output,
-                      const DatecsConversion& conversion, ConvertedFile& converted) {
-  for (const std::string& dropped : conversion.dropped)
-    server.log.WriteLog(format + ": " + path + " - linie ignorata (" + dropped + ")");
+void QueueNativeFiles(Server& server, const std::string& output, const DatecsConversion& conversion,
+                      ConvertedFile& converted) {
   // The printer takes s and t with cedilla; with comma below they would be lost on the way.
-  if (conversion.HasReceipt()) {
+  if (conversion.HasReceipt())
     converted.receipt.push_back({output, platform::CommaBelowToCedilla(CrLfText(conversion.receipt))});
-    if (!MatchesMaskList(platform::FileNameOf(output), server.settings.SERVERFILE)) {
-      server.log.WriteLog(format + ": " + output + " nu se potriveste cu mastile SERVERFILE (" +
-                          server.settings.SERVERFILE + "): nu se tipareste pana cand nu sunt schimbate");
-    }
-  }
   const std::string stamp = platform::FormatTime(server.clock.Now(), "%yyyy%mm%dd%hh%ii%ss");
   std::int64_t counter = server.clock.MonotonicMs();
   for (const CommandFile& command : conversion.commands) {
@@ -113,6 +106,18 @@ void QueueNativeFiles(Server& server, const std::string& format, const std::stri
              ".txt";
     } while (Taken(converted, name));
     converted.commands.push_back({name, command.line + "\r\n"});
+  }
+}
+
+void LogConversion(Server& server, const std::string& format, const std::string& path, const std::string& output,
+                   const DatecsConversion& conversion) {
+  for (const std::string& dropped : conversion.dropped)
+    server.log.WriteLog(format + ": " + path + " - linie ignorata (" + dropped + ")");
+  if (!conversion.HasReceipt()) return server.log.WriteLog(format + ": " + path + " - convertit, fara bon");
+  server.log.WriteLog(format + ": " + path + " - convertit in " + output);
+  if (!MatchesMaskList(platform::FileNameOf(output), server.settings.SERVERFILE)) {
+    server.log.WriteLog(format + ": " + output + " nu se potriveste cu mastile SERVERFILE (" +
+                        server.settings.SERVERFILE + "): nu se tipareste pana cand nu sunt schimbate");
   }
 }
 

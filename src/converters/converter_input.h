@@ -35,9 +35,14 @@ void EndWaiting(Server& server, const std::string& subject);
 
 // The receipt (unless it holds nothing but its closing line) as output, and every
 // separate command file (cash in and out, reports) under a name of its own in SERVERDIR,
-// all UTF-8 with CR LF; the dropped lines of the input logged, each with its reason.
-void QueueNativeFiles(Server& server, const std::string& format, const std::string& path, const std::string& output,
-                      const DatecsConversion& conversion, ConvertedFile& converted);
+// all UTF-8 with CR LF.
+void QueueNativeFiles(Server& server, const std::string& output, const DatecsConversion& conversion,
+                      ConvertedFile& converted);
+
+// After the hand-over: the dropped lines of the input, each with its reason, the
+// conversion, and a receipt name that no SERVERFILE mask takes (it would wait unprinted).
+void LogConversion(Server& server, const std::string& format, const std::string& path, const std::string& output,
+                   const DatecsConversion& conversion);
 
 // True when the Merovo point-of-sale program is installed: "merovo.ini" in the
 // working folder, not empty.

@@ -55,7 +55,7 @@ void ConvertDatecsFile(Server& server, const std::string& path) {
       ConvertDatecsLines(lines, kDatecsDialect, {settings.NOMAPDATECS, settings.SERIEDATECS, ""});
 
   ConvertedFile converted{path, settings.DATECS, {}, {}, {}, {}, {}};
-  QueueNativeFiles(server, "Datecs", path, output, conversion, converted);
+  QueueNativeFiles(server, output, conversion, converted);
   const bool merovo = MerovoPresent(server);
   if (merovo && !settings.DATECSSTERGE.empty())
     converted.deletions.push_back(server.InWorkingFolder(settings.DATECSSTERGE));
@@ -80,9 +80,7 @@ void ConvertDatecsFile(Server& server, const std::string& path) {
       if (!mask.empty()) converted.cleanMasks.push_back(mask);
     }
   }
-  if (!HandOverConversion(server, converted)) return;
-  server.log.WriteLog("Datecs: " + path + " - convertit" +
-                      (conversion.HasReceipt() ? " in " + output : std::string(", fara bon")));
+  if (HandOverConversion(server, converted)) LogConversion(server, "Datecs", path, output, conversion);
 }
 
 }  // namespace zorvane

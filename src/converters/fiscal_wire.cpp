@@ -77,7 +77,7 @@ void ConvertFiscalWireFile(Server& server, const std::string& path) {
       lines, kFiscalWireDialect, {settings.NOMAPDATECS, settings.SERIEDATECS, GetTaxPercents(server)});
 
   ConvertedFile converted{path, settings.FISCALWIRE, {}, {}, {}, {}, {}};
-  QueueNativeFiles(server, "FiscalWire", path, output, conversion, converted);
+  QueueNativeFiles(server, output, conversion, converted);
   if (MerovoPresent(server) && !settings.DATECSSTERGE.empty())
     converted.deletions.push_back(server.InWorkingFolder(settings.DATECSSTERGE));
   if (!settings.FISCALWIRERASPUNS.empty()) {
@@ -90,9 +90,7 @@ void ConvertFiscalWireFile(Server& server, const std::string& path) {
     status.append(1, '|').append(UniqueStamp(start, server.clock.MonotonicMs() - startMs)).append("\r\n");
     converted.answers.push_back({answer.folder + answer.name + ".nrb", platform::Utf8ToAnsi(status), 0});
   }
-  if (!HandOverConversion(server, converted)) return;
-  server.log.WriteLog("FiscalWire: " + path + " - convertit" +
-                      (conversion.HasReceipt() ? " in " + output : std::string(", fara bon")));
+  if (HandOverConversion(server, converted)) LogConversion(server, "FiscalWire", path, output, conversion);
 }
 
 }  // namespace zorvane
