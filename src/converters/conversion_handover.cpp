@@ -205,9 +205,7 @@ bool RecordConversion(Server& server, const ConvertedFile& converted) {
   for (const ConvertedFile::Output& output : converted.commands) stage(output, "queue");
 
   // The record is the point from which the conversion counts: written whole, then renamed.
-  const platform::Path temporary = platform::PathOf(RecordPath(server) + ".tmp");
-  if (!written || !platform::WriteWholeFile(temporary, RecordText(record)) ||
-      !platform::RenameReplacing(temporary, platform::PathOf(RecordPath(server)))) {
+  if (!written || !platform::ReplaceWholeFile(platform::PathOf(RecordPath(server)), RecordText(record))) {
     platform::RemoveTree(platform::PathOf(staging));
     LogWaitingOnce(server, subject,
                    "Conversia fisierului " + converted.input + " nu poate fi inregistrata in " + staging + "; se reia");

@@ -58,6 +58,9 @@ Path TempFolder();
 // One operation per open, with shared read and write (and delete on Windows).
 bool ReadWholeFile(const Path& path, std::string& bytes);
 bool WriteWholeFile(const Path& path, std::string_view bytes);  // create or truncate
+// Written beside the file ("<name>.tmp") and renamed over it: a process killed
+// meanwhile leaves the old content or the new one, never a part.
+bool ReplaceWholeFile(const Path& path, std::string_view bytes);
 bool AppendToFile(const Path& path, std::string_view bytes);    // create when missing
 
 }  // namespace platform

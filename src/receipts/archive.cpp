@@ -87,8 +87,7 @@ std::string PeriodFolder(const std::string& parent, std::string_view kind, const
 // stamps do not pile up. Empty when the file vanished.
 std::string WithoutArchiveStamp(Server& server, const std::string& path) {
   const std::size_t start = NameStart(path);
-  if (path.size() < start + 16 || path[start] != '[' || !Digits(path, start + 1, 14) || path[start + 15] != ']')
-    return path;
+  if (!StartsWithArchiveStamp(path.substr(start))) return path;
   const std::string plain = path.substr(0, start) + path.substr(start + 16);
   return RenameRetrying(server, path, plain) ? plain : "";
 }
@@ -161,6 +160,10 @@ ArchivedFile MoveStamped(Server& server, const std::string& path, const std::str
 }
 
 }  // namespace
+
+bool StartsWithArchiveStamp(const std::string& name) {
+  return name.size() >= 16 && name[0] == '[' && Digits(name, 1, 14) && name[15] == ']';
+}
 
 ArchivedFile MoveToDone(Server& server, const std::string& path) {
   if (!WaitForWriter(server, path)) return {};

@@ -11,6 +11,9 @@
 
 namespace zorvane {
 
+// Whether a file name starts with an archive stamp "[yyyymmddhhiiss]" (16 characters).
+bool StartsWithArchiveStamp(const std::string& name);
+
 // Where a moved file went. path is empty when the file vanished before it was moved.
 struct ArchivedFile {
   std::string path;

@@ -35,8 +35,7 @@ bool Save(const Server& server) {
   if (server.waitingArchives.empty()) return platform::ForceDelete(record) || !platform::FileExists(record);
   std::string text;
   for (const auto& [path, fingerprint] : server.waitingArchives) text += fingerprint + "|" + path + "\r\n";
-  const platform::Path temporary = platform::PathOf(RecordPath(server) + ".tmp");
-  return platform::WriteWholeFile(temporary, text) && platform::RenameReplacing(temporary, record);
+  return platform::ReplaceWholeFile(record, text);
 }
 
 void SaveOrLog(Server& server) {

@@ -23,8 +23,7 @@ std::string ValueOf(const std::vector<std::string>& lines, const std::string& ke
 
 // Written in one step under a temporary name: a reader sees the old text or the new one.
 void WriteRecordText(Server& server, const std::string& path, const std::string& text) {
-  const platform::Path temporary = platform::PathOf(path + ".tmp");
-  if (!platform::WriteWholeFile(temporary, text) || !platform::RenameReplacing(temporary, platform::PathOf(path))) {
+  if (!platform::ReplaceWholeFile(platform::PathOf(path), text)) {
     server.log.WriteLog("Jurnalul de tiparire " + path + " nu poate fi scris");
   }
 }
@@ -68,13 +67,6 @@ ArchivedFile MoveRejected(Server& server, const Rejection& rejection) {
   return rejection.kind == "bad" ? MoveToBad(server, rejection.file) : MoveToError(server, rejection.file);
 }
 
-bool IsArchiveStamp(const std::string& name) {
-  if (name.size() < 16 || name[0] != '[' || name[15] != ']') return false;
-  for (std::size_t i = 1; i < 15; ++i)
-    if (name[i] < '0' || name[i] > '9') return false;
-  return true;
-}
-
 // Whether a name in the done folder is the archive of the record's file, taken there
 // with the receipt number given. A printed file is named
 // "[<stamp>]<name>[<stamp>][done][<number>].txt", a recovered one
@@ -89,12 +81,12 @@ bool IsArchiveOf(const std::string& entry, const PrintRecord& record, const std:
     tail.append(number).append(".txt");
     return entry.find(marked) != std::string::npos && entry.ends_with(tail);
   }
-  if (IsArchiveStamp(name)) name.erase(0, 16);
+  if (StartsWithArchiveStamp(name)) name.erase(0, 16);
   const std::size_t dot = name.rfind('.');
   const std::size_t at = dot == std::string::npos ? name.size() : dot;
   std::string expected = name.substr(0, at);
   expected.append(number).append(name.substr(at));
-  return IsArchiveStamp(entry) && entry.size() == 16 + expected.size() &&
+  return StartsWithArchiveStamp(entry) && entry.size() == 16 + expected.size() &&
          entry.compare(16, expected.size(), expected) == 0;
 }
 
@@ -128,14 +120,14 @@ ArchivedFile RejectedBeforeTheRecord(Server& server, const Rejection& rejection,
       if (movedName.find(marked) != std::string::npos && movedName.ends_with("[error].txt")) return moved;
     }
   }
-  if (rejection.kind == "bad" && IsArchiveStamp(name)) name.erase(0, 16);
+  if (rejection.kind == "bad" && StartsWithArchiveStamp(name)) name.erase(0, 16);
   const std::string zFolder = ZFolderName(server);
   const std::string folder = server.settings.SERVERDIR + rejection.kind + platform::PathSeparator() + zFolder;
   std::vector<platform::DirEntry> entries;
   if (!platform::ListDirectory(platform::PathOf(folder), "*", entries)) return {};
   std::string newest;
   for (const platform::DirEntry& entry : entries) {
-    if (entry.isDirectory || !IsArchiveStamp(entry.name)) continue;
+    if (entry.isDirectory || !StartsWithArchiveStamp(entry.name)) continue;
     const std::string rest = entry.name.substr(16);
     std::string marked(name);
     marked.append(1, '[');
