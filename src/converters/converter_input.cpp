@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "converters/datecs_family.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -12,10 +13,6 @@ namespace zorvane {
 namespace {
 
 constexpr std::string_view kReorderTail = ".cuitmp1";
-
-std::string CommandFilePrefix(CommandFile::Kind kind) {
-  return kind == CommandFile::Cash ? "bontremol.divarodesume." : "bontremol.divarode.";
-}
 
 bool Taken(const ConvertedFile& converted, const std::string& path) {
   return platform::FileExists(platform::PathOf(path)) ||
@@ -41,7 +38,12 @@ bool MerovoPresent(const Server& server) {
   return platform::FileSize(platform::PathOf(server.InWorkingFolder("merovo.ini"))) > 0;
 }
 
-bool ReadConverterInput(Server& server, const std::string& path, std::vector<std::string>& lines) {
+bool BuyerLinesFirst(const std::string& text, std::vector<std::string>& lines) {
+  return MoveBuyerLinesFirst(text, lines);
+}
+
+bool ReadConverterInput(Server& server, const std::string& path, std::vector<std::string>& lines,
+                        InputReordering reorder) {
   // A reordering copy left by a server killed before its rename: the input itself is
   // still there and is converted on its own.
   if (path.ends_with(kReorderTail) &&
@@ -58,7 +60,7 @@ bool ReadConverterInput(Server& server, const std::string& path, std::vector<std
   const NativeEncoding encoding = DetectNativeEncoding(bytes);
   const std::string text = DecodeNativeText(bytes, encoding);
   lines = SplitNativeLines(text);
-  if (!MoveBuyerLinesFirst(text, lines)) return true;
+  if (reorder == nullptr || !reorder(text, lines)) return true;
   const std::string copy = path + std::string(kReorderTail);
   if (!platform::WriteWholeFile(platform::PathOf(copy), EncodeNativeText(CrLfText(lines), encoding)) ||
       !platform::RenameReplacing(platform::PathOf(copy), platform::PathOf(path))) {
@@ -80,20 +82,25 @@ bool NativeOutputFree(Server& server, const std::string& path, const std::string
   return false;
 }
 
-bool PrepareConversion(Server& server, const std::string& path, const std::string& prefix,
-                       std::vector<std::string>& lines, std::string& output) {
+bool PrepareConversion(Server& server, const std::string& path, std::vector<std::string>& lines,
+                       InputReordering reorder) {
   if (server.settings.SERVERDIR.empty()) {
     LogWaitingOnce(server, path, "Fisierul " + path + " asteapta: SERVERDIR nu este setat, bonul nu are unde merge");
     return false;
   }
   if (!FinishPendingConversion(server)) return false;
-  if (!ReadConverterInput(server, path, lines)) return false;
-  output = server.settings.SERVERDIR + prefix + platform::FileNameOf(path);
-  return NativeOutputFree(server, path, output);
+  return ReadConverterInput(server, path, lines, reorder);
 }
 
-void QueueNativeFiles(Server& server, const std::string& output, const DatecsConversion& conversion,
-                      ConvertedFile& converted) {
+std::string DatecsCommandFileName(const Server& server, const std::string&, const CommandFile& command,
+                                  const std::string& stamp, std::int64_t counter) {
+  std::string name = server.settings.SERVERDIR;
+  name.append(command.kind == CommandFile::Cash ? "bontremol.divarodesume." : "bontremol.divarode.");
+  return name.append(stamp).append(1, '.').append(std::to_string(counter)).append(".txt");
+}
+
+void QueueNativeFiles(Server& server, const std::string& output, const NativeConversion& conversion,
+                      CommandFileName commandName, ConvertedFile& converted) {
   // The printer takes s and t with cedilla; with comma below they would be lost on the way.
   if (conversion.HasReceipt())
     converted.receipt.push_back({output, platform::CommaBelowToCedilla(CrLfText(conversion.receipt))});
@@ -102,15 +109,14 @@ void QueueNativeFiles(Server& server, const std::string& output, const DatecsCon
   for (const CommandFile& command : conversion.commands) {
     std::string name;
     do {
-      name = server.settings.SERVERDIR + CommandFilePrefix(command.kind) + stamp + "." + std::to_string(counter++) +
-             ".txt";
+      name = commandName(server, converted.input, command, stamp, counter++);
     } while (Taken(converted, name));
     converted.commands.push_back({name, command.line + "\r\n"});
   }
 }
 
 void LogConversion(Server& server, const std::string& format, const std::string& path, const std::string& output,
-                   const DatecsConversion& conversion) {
+                   const NativeConversion& conversion) {
   for (const std::string& dropped : conversion.dropped)
     server.log.WriteLog(format + ": " + path + " - linie ignorata (" + dropped + ")");
   if (!conversion.HasReceipt()) return server.log.WriteLog(format + ": " + path + " - convertit, fara bon");

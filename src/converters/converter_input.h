@@ -1,29 +1,38 @@
-// What the converters of the Datecs family do alike around the line grammar: reading
-// the input, the native files they queue, and the waits they log once.
+// What the converters do alike around their line grammars: reading the input, the
+// native files they queue, and the waits they log once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "converters/conversion_handover.h"
-#include "converters/datecs_family.h"
+#include "converters/native_conversion.h"
 #include "server/server.h"
 
 namespace zorvane {
 
+// How a format puts the lines of its input in order before converting them: given the
+// input's text and lines, it rearranges the lines and returns true when the input file
+// is to be rewritten with them; false leaves both as they are.
+using InputReordering = bool (*)(const std::string& text, std::vector<std::string>& lines);
+
+// The Datecs family's reordering: the lines holding "CUI:" first (MoveBuyerLinesFirst).
+bool BuyerLinesFirst(const std::string& text, std::vector<std::string>& lines);
+
 // The input's lines, UTF-8 (a file that is not valid UTF-8 is read in the ANSI code
-// page, as native files are). When "CUI:" occurs in it anywhere but at its very start,
-// the lines holding it are put first and the input file is rewritten so (through a copy
-// named like it with ".cuitmp1" appended, renamed over it in one step). False when the
-// file cannot be read (logged; it is tried again at a later pass).
-bool ReadConverterInput(Server& server, const std::string& path, std::vector<std::string>& lines);
+// page, as native files are). When reorder (may be null) rearranges them, the input
+// file is rewritten so, in its own encoding, through a copy named like it with
+// ".cuitmp1" appended, renamed over it in one step. False when the file cannot be read
+// (logged; it is tried again at a later pass).
+bool ReadConverterInput(Server& server, const std::string& path, std::vector<std::string>& lines,
+                        InputReordering reorder);
 
 // Everything a conversion of the file at path needs before it starts: SERVERDIR set,
-// no earlier conversion left unfinished, the input read (ReadConverterInput), and its
-// native file SERVERDIR + prefix + the input's name (output) free (NativeOutputFree).
+// no earlier conversion left unfinished and the input read (ReadConverterInput).
 // False, logged once, when the input has to wait for a later pass.
-bool PrepareConversion(Server& server, const std::string& path, const std::string& prefix,
-                       std::vector<std::string>& lines, std::string& output);
+bool PrepareConversion(Server& server, const std::string& path, std::vector<std::string>& lines,
+                       InputReordering reorder);
 
 // True when no file output exists: an earlier conversion of a file of that name has
 // been printed. Otherwise the input waits for a later pass, logged once.
@@ -33,16 +42,27 @@ bool NativeOutputFree(Server& server, const std::string& path, const std::string
 void LogWaitingOnce(Server& server, const std::string& subject, const std::string& text);
 void EndWaiting(Server& server, const std::string& subject);
 
+// The name of a separate command file in SERVERDIR, from the conversion's time stamp
+// (14 digits) and a counter that starts at the millisecond clock; drawn again with the
+// next counter while the name is taken.
+using CommandFileName = std::string (*)(const Server& server, const std::string& input, const CommandFile& command,
+                                        const std::string& stamp, std::int64_t counter);
+
+// The Datecs family's: "bontremol.divarodesume." (cash) or "bontremol.divarode."
+// (reports) + stamp + "." + counter + ".txt".
+std::string DatecsCommandFileName(const Server& server, const std::string& input, const CommandFile& command,
+                                  const std::string& stamp, std::int64_t counter);
+
 // The receipt (unless it holds nothing but its closing line) as output, and every
 // separate command file (cash in and out, reports) under a name of its own in SERVERDIR,
 // all UTF-8 with CR LF.
-void QueueNativeFiles(Server& server, const std::string& output, const DatecsConversion& conversion,
-                      ConvertedFile& converted);
+void QueueNativeFiles(Server& server, const std::string& output, const NativeConversion& conversion,
+                      CommandFileName commandName, ConvertedFile& converted);
 
 // After the hand-over: the dropped lines of the input, each with its reason, the
 // conversion, and a receipt name that no SERVERFILE mask takes (it would wait unprinted).
 void LogConversion(Server& server, const std::string& format, const std::string& path, const std::string& output,
-                   const DatecsConversion& conversion);
+                   const NativeConversion& conversion);
 
 // True when the Merovo point-of-sale program is installed: "merovo.ini" in the
 // working folder, not empty.

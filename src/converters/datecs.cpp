@@ -49,13 +49,14 @@ const DatecsDialect kDatecsDialect{BuyerLine, BuyerTextLine, VatGroup, PaymentLi
 void ConvertDatecsFile(Server& server, const std::string& path) {
   const Settings& settings = server.settings;
   std::vector<std::string> lines;
-  std::string output;
-  if (!PrepareConversion(server, path, "[DATECS]", lines, output)) return;
+  if (!PrepareConversion(server, path, lines, BuyerLinesFirst)) return;
+  const std::string output = settings.SERVERDIR + "[DATECS]" + platform::FileNameOf(path);
+  if (!NativeOutputFree(server, path, output)) return;
   const DatecsConversion conversion =
       ConvertDatecsLines(lines, kDatecsDialect, {settings.NOMAPDATECS, settings.SERIEDATECS, ""});
 
   ConvertedFile converted{path, settings.DATECS, {}, {}, {}, {}, {}};
-  QueueNativeFiles(server, output, conversion, converted);
+  QueueNativeFiles(server, output, conversion, DatecsCommandFileName, converted);
   const bool merovo = MerovoPresent(server);
   if (merovo && !settings.DATECSSTERGE.empty())
     converted.deletions.push_back(server.InWorkingFolder(settings.DATECSSTERGE));

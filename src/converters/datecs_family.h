@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "converters/native_conversion.h"
+
 namespace zorvane {
 
 // The fields of a line split at ";". Field 1 (the command header) is fields[0].
@@ -23,19 +25,8 @@ struct DatecsFields {
 
 DatecsFields SplitDatecsLine(std::string_view line);
 
-// A separate native command file and the line it holds.
-struct CommandFile {
-  enum Kind { Cash, Report } kind = Report;
-  std::string line;  // "+|<amount>", "-|<amount>", "Z" or "X"
-};
-
-struct DatecsConversion {
-  std::vector<std::string> receipt;  // native receipt lines, the closing "P|0|0" included
-  std::vector<CommandFile> commands;
-  std::vector<std::string> answer;   // one line per input line
-  std::vector<std::string> dropped;  // for the log: input lines that gave nothing, and why
-  // True when the receipt holds something besides its closing line.
-  bool HasReceipt() const { return receipt.size() > 1; }
+struct DatecsConversion : NativeConversion {
+  std::vector<std::string> answer;  // one line per input line
 };
 
 struct DatecsDialect {

@@ -71,13 +71,14 @@ void ConvertFiscalWireFile(Server& server, const std::string& path) {
   const std::int64_t startMs = server.clock.MonotonicMs();
   const Settings& settings = server.settings;
   std::vector<std::string> lines;
-  std::string output;
-  if (!PrepareConversion(server, path, "[FISCALWIRE]", lines, output)) return;
+  if (!PrepareConversion(server, path, lines, BuyerLinesFirst)) return;
+  const std::string output = settings.SERVERDIR + "[FISCALWIRE]" + platform::FileNameOf(path);
+  if (!NativeOutputFree(server, path, output)) return;
   const DatecsConversion conversion = ConvertDatecsLines(
       lines, kFiscalWireDialect, {settings.NOMAPDATECS, settings.SERIEDATECS, GetTaxPercents(server)});
 
   ConvertedFile converted{path, settings.FISCALWIRE, {}, {}, {}, {}, {}};
-  QueueNativeFiles(server, output, conversion, converted);
+  QueueNativeFiles(server, output, conversion, DatecsCommandFileName, converted);
   if (MerovoPresent(server) && !settings.DATECSSTERGE.empty())
     converted.deletions.push_back(server.InWorkingFolder(settings.DATECSSTERGE));
   if (!settings.FISCALWIRERASPUNS.empty()) {
