@@ -31,10 +31,14 @@ std::string PrinterTool(const std::string& folder, const std::vector<std::string
   std::vector<std::string> parameters = {"--folder", folder + "vprinter", "--output", output};
   parameters.insert(parameters.end(), command.begin(), command.end());
   platform::ForceDelete(platform::PathOf(output));
-  if (RunAndWait(ProgramPath(Executable("vprinter")), parameters, folder) != 0) return "";
+  const int exitCode = RunAndWait(ProgramPath(Executable("vprinter")), parameters, folder);
   std::string text;
   platform::ReadWholeFile(platform::PathOf(output), text);
-  return text;
+  if (exitCode == 0) return text;
+  // Fails every check on the output, and says why.
+  std::string failure("<vprinter");
+  for (const std::string& part : command) failure.append(1, ' ').append(part);
+  return failure.append(" ended with exit code ").append(std::to_string(exitCode)).append(": ").append(text).append(">");
 }
 
 }  // namespace testing_support

@@ -16,7 +16,7 @@ bool CopyProgram(const std::string& binName, const std::string& folder, const st
 // Polls every 20 ms until the condition holds or the time is up; true when it holds.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds);
 // Runs the virtual printer's tool on the printer kept in folder + "vprinter" and
-// returns what it printed (empty when it failed).
+// returns what it printed; when it failed, a text saying so, with its exit code and message.
 std::string PrinterTool(const std::string& folder, const std::vector<std::string>& command);
 
 }  // namespace testing_support

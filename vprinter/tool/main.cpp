@@ -35,8 +35,13 @@ int Usage() {
   return 2;
 }
 
+// Set while the output goes to a file (--output): a caller that reads only the file
+// learns why the command failed.
+bool outputToFile = false;
+
 int Fail(const std::string& message) {
   std::cerr << "vprinter: " << message << "\n";
+  if (outputToFile) std::cout << "vprinter: " << message << "\n";
   return 1;
 }
 
@@ -163,6 +168,7 @@ int main(int argc, char** argv) {
       output.open(std::filesystem::path(args[1]), std::ios::binary | std::ios::trunc);
       if (!output) return Fail("cannot write " + args[1]);
       std::cout.rdbuf(output.rdbuf());
+      outputToFile = true;
     }
     args.erase(args.begin(), args.begin() + 2);
   }
