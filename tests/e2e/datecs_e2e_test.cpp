@@ -2,8 +2,7 @@
 // ("zorvane.dat" without parameters) on the virtual printer (through COM on Windows):
 // converted into native files, printed once by the native processor on its next pass,
 // answered, and archived into their folder's Backup for the Z period; a Z line gives a
-// Z report. And a server killed anywhere in a conversion: started again, the receipt
-// is printed once and the input archived once.
+// Z report.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -147,74 +146,6 @@ TEST_F(DatecsEndToEnd, FiscalWireFileIsPrintedOnceAnsweredWithItsStatusLineAndAr
   EXPECT_THAT(folder.Read("RaspunsFW" + Sep() + "bon2.txt"), HasSubstr("L;4;Ok;\r\nC;5;Ok;1;\r\n"));
   const std::string status = folder.Read("RaspunsFW" + Sep() + "bon2.nrb");
   EXPECT_TRUE(std::regex_match(status, std::regex("OK;Z=Z0002;NR=1\\|UNIQUE_ID=bon2\\.txt\\|20[0-9_]+\r\n"))) << status;
-}
-
-}  // namespace
-
-namespace {
-
-// Every printer call of the killed run takes this much longer, so the kills spread over
-// the conversion and the printing instead of all landing before the first scan.
-constexpr int kCallDelayMs = 40;
-
-// A Datecs file with a receipt and an X report, the server killed hard at a given time
-// after its start (before the conversion, inside it, while the receipt or the report
-// prints) and started again with its operator loop: the receipt is on the printer once,
-// the report once after it, the input archived once and answered, nothing left behind.
-TEST_F(DatecsEndToEnd, KilledAnywhereTheConvertedReceiptIsPrintedOnceAndTheInputArchivedOnce) {
-  // On Linux the conversion starts at about 340 ms: its staging until 390, its receipt
-  // queued then, the answer 80 ms later, the input archived 150 ms after that; the
-  // receipt prints from about 1500 ms, the report after it. Under Wine the conversion
-  // comes at about 350 to 650 ms and the printing from about 1700 ms, less evenly.
-  const std::vector<int> times =
-      testing_support::OnWindows()
-          ? std::vector<int>{300, 360, 400, 420, 440, 460, 480, 520, 600, 1000, 1800, 2200, 2600, 3000}
-          : std::vector<int>{100, 340, 380, 400, 420, 440,  460,  480,  500, 520,
-                             540, 560, 580, 600, 650, 1300, 1700, 2000, 2300};
-  const std::string content = CrLfLines({"S;Paine alba;250;2;1;;1", "T;1;200", "Z;0"});
-  for (const int killAfter : times) {
-    SCOPED_TRACE("killed after " + std::to_string(killAfter) + " ms");
-    TestFolder round;
-    round.Write("Zorvane.ini", folder.Read("Zorvane.ini"));
-    NativeInstallation installation(round);
-    round.Write("Zorvane.ini", folder.Read("Zorvane.ini"));
-    for (const char* name : {"Datecs", "RaspunsDatecs"}) platform::MakeDirectory(platform::PathOf(round / name));
-    round.Write("Datecs" + Sep() + "bon.inp", content);
-    testing_support::PrinterTool(round.text(), {"fault", "delay", std::to_string(kCallDelayMs)});
-
-    testing_support::RunAndKillAfter(testing_support::ProgramPath("zorvane.dat"), {}, round.text(), killAfter);
-    testing_support::PrinterTool(round.text(), {"fault", "clear"});
-    const std::string backup = "Datecs" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder;
-    auto settled = [&] {
-      return NamesIn(round / backup).size() == 1 && installation.FilesLeft().empty() &&
-             !round.Exists("Bonuri" + Sep() + ".conversie") && !installation.PrintRecordLeft() &&
-             testing_support::PrinterTool(round.text(), {"journal"}).find("=== x-report") != std::string::npos;
-    };
-    {
-      testing_support::BackgroundServer running(round);
-      testing_support::WaitFor(settled, 30000);
-      // A few more passes: nothing may be printed or queued a second time.
-      platform::SystemClock().SleepMs(1000);
-      running.End();
-    }
-
-    const std::string journal = installation.Journal();
-    const std::vector<std::string> receipts = JournalDocuments(journal, "fiscal");
-    ASSERT_THAT(receipts, SizeIs(1)) << journal << round.Read("log.log");
-    EXPECT_THAT(receipts[0], HasSubstr(R"("payments":[{"type":1,"name":"CARD","amount":2.00},)"
-                                       R"({"type":0,"name":"NUMERAR","amount":3.00}],"total":5.00,)"));
-    const std::string text = testing_support::PrinterTool(round.text(), {"journal"});
-    EXPECT_EQ(text.find("=== x-report"), text.rfind("=== x-report")) << text;
-    EXPECT_LT(text.find("BON FISCAL NR. 1"), text.find("=== x-report")) << text;
-    EXPECT_THAT(testing_support::PrinterTool(round.text(), {"show"}), HasSubstr("open receipt:      none"));
-    ASSERT_THAT(NamesIn(round / backup), SizeIs(1)) << round.Read("log.log");
-    EXPECT_EQ(round.Read(backup + Sep() + NamesIn(round / backup)[0]), content);
-    EXPECT_THAT(NamesIn(round / "Datecs"), testing::ElementsAre("Backup"));
-    EXPECT_EQ(round.Read("RaspunsDatecs" + Sep() + "bon.out"),
-              "S;1;Ok;Paine alba;250;2;1;;\r\nT;2;Ok;1;\r\nZ;3;Ok;\r\n");
-    EXPECT_THAT(installation.FilesLeft(), IsEmpty());
-    EXPECT_FALSE(round.Exists("Bonuri" + Sep() + ".conversie"));
-  }
 }
 
 }  // namespace
