@@ -88,6 +88,12 @@ bool PrepareConversion(Server& server, const std::string& path, std::vector<std:
     LogWaitingOnce(server, path, "Fisierul " + path + " asteapta: SERVERDIR nu este setat, bonul nu are unde merge");
     return false;
   }
+  if (!platform::IsDirectory(platform::PathOf(server.settings.SERVERDIR))) {
+    std::string text("Fisierul ");
+    text.append(path).append(" asteapta: dosarul ").append(server.settings.SERVERDIR).append(" (SERVERDIR) nu exista");
+    LogWaitingOnce(server, path, text);
+    return false;
+  }
   if (!FinishPendingConversion(server)) return false;
   return ReadConverterInput(server, path, lines, reorder);
 }

@@ -28,8 +28,8 @@ bool BuyerLinesFirst(const std::string& text, std::vector<std::string>& lines);
 bool ReadConverterInput(Server& server, const std::string& path, std::vector<std::string>& lines,
                         InputReordering reorder);
 
-// Everything a conversion of the file at path needs before it starts: SERVERDIR set,
-// no earlier conversion left unfinished and the input read (ReadConverterInput).
+// Everything a conversion of the file at path needs before it starts: SERVERDIR set and
+// there, no earlier conversion left unfinished and the input read (ReadConverterInput).
 // False, logged once, when the input has to wait for a later pass.
 bool PrepareConversion(Server& server, const std::string& path, std::vector<std::string>& lines,
                        InputReordering reorder);

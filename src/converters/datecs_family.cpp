@@ -182,10 +182,10 @@ const std::string& DatecsFields::Text(std::size_t n) const {
   return n >= 1 && n <= fields.size() ? fields[n - 1] : none;
 }
 
-DatecsFields SplitDatecsLine(std::string_view line) {
+DatecsFields SplitFieldsAt(std::string_view line, char separator) {
   DatecsFields result;
   std::size_t start = 0;
-  for (std::size_t at = line.find(';'); at != std::string_view::npos; at = line.find(';', start)) {
+  for (std::size_t at = line.find(separator); at != std::string_view::npos; at = line.find(separator, start)) {
     result.fields.emplace_back(line.substr(start, at - start));
     ++result.separators;
     start = at + 1;
@@ -194,11 +194,16 @@ DatecsFields SplitDatecsLine(std::string_view line) {
   return result;
 }
 
-std::string HundredthsText(std::string_view digits) {
-  const std::int64_t value = SaturatedInteger(digits);
-  const std::int64_t magnitude = value < 0 ? -value : value;
-  std::string text = value < 0 ? "-" : "";
-  text.append(std::to_string(magnitude / 100)).append(1, '.').append(ZeroPadded(magnitude % 100, 2));
+std::string HundredthsText(std::string_view digits) { return ScaledText(SaturatedInteger(digits), 2); }
+
+std::string ScaledText(std::int64_t units, int decimals) {
+  std::uint64_t scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+  std::string text = units < 0 ? "-" : "";
+  text.append(std::to_string(magnitude / scale))
+      .append(1, '.')
+      .append(ZeroPadded(static_cast<std::int64_t>(magnitude % scale), decimals));
   return text;
 }
 

@@ -5,6 +5,7 @@
 // line per input line. What the two formats do differently is their dialect.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -23,7 +24,9 @@ struct DatecsFields {
   const std::string& Text(std::size_t n) const;
 };
 
-DatecsFields SplitDatecsLine(std::string_view line);
+// A line split at separator: ";" in the Datecs family, "^" in FiscalNet records.
+DatecsFields SplitFieldsAt(std::string_view line, char separator);
+inline DatecsFields SplitDatecsLine(std::string_view line) { return SplitFieldsAt(line, ';'); }
 
 struct DatecsConversion : NativeConversion {
   std::vector<std::string> answer;  // one line per input line
@@ -56,6 +59,9 @@ DatecsConversion ConvertDatecsLines(const std::vector<std::string>& lines, const
 
 // An amount in hundredths written with two decimals: "250" gives "2.50", "-5" gives "-0.05".
 std::string HundredthsText(std::string_view digits);
+// A whole number of units of 10^-decimals written with that many decimals: 2000 with 3
+// gives "2.000", -5 with 2 gives "-0.05".
+std::string ScaledText(std::int64_t units, int decimals);
 
 // The fields of a native line joined by "|": {"P", "1", "2.50"} gives "P|1|2.50".
 std::string NativeLineOf(std::initializer_list<std::string_view> fields);

@@ -15,11 +15,12 @@ struct CommandFile {
 };
 
 struct NativeConversion {
-  std::vector<std::string> receipt;  // native receipt lines, the closing "P|0|0" included
+  std::vector<std::string> receipt;  // native receipt lines, a closing "P|0|0" included
   std::vector<CommandFile> commands;
   std::vector<std::string> dropped;  // for the log: input lines that gave nothing, and why
-  // True when the receipt holds something besides its closing line.
-  bool HasReceipt() const { return receipt.size() > 1; }
+  // True when the receipt holds something besides a closing "P|0|0" (a file holding
+  // only that line is refused by the native processor).
+  bool HasReceipt() const { return !receipt.empty() && !(receipt.size() == 1 && receipt[0] == "P|0|0"); }
 };
 
 }  // namespace zorvane

@@ -224,16 +224,25 @@ std::vector<ArchivedFile> FinishInterruptedMoves(Server& server) {
   return finished;
 }
 
-std::string ArchiveCopyTarget(Server& server, const std::string& path, const std::string& inputFolder) {
+std::string FreeNumberedName(const std::string& base, const std::string& tail) {
+  constexpr int kNumbers = 10000;
   static std::mt19937 random{std::random_device{}()};
-  std::uniform_int_distribution<int> draw(0, 9999);
+  const int first = std::uniform_int_distribution<int>(0, kNumbers - 1)(random);
+  for (int n = 0; n < kNumbers; ++n) {
+    std::string name = base + ZeroPadded((first + n) % kNumbers, 4);
+    name.append(tail);
+    if (!platform::FileExists(platform::PathOf(name))) return name;
+  }
+  return "";
+}
+
+std::string ArchiveCopyTarget(Server& server, const std::string& path, const std::string& inputFolder) {
   const std::string folder = PeriodFolder(inputFolder, kArchiveFolder, ZFolderName(server), true);
   const std::string base = folder + platform::FileNameOf(path) + Stamp(server) + "-";
-  // A name already taken in this second gets another number: the copy never overwrites.
-  std::string target = base + ZeroPadded(draw(random), 4) + ".txt";
-  for (int tries = 1; platform::FileExists(platform::PathOf(target)) && tries < 10000; ++tries)
-    target = base + ZeroPadded(draw(random), 4) + ".txt";
-  return target;
+  // A name already taken in this second gets another number: the copy never overwrites,
+  // short of 10 000 copies of one name in one second.
+  const std::string target = FreeNumberedName(base, ".txt");
+  return target.empty() ? base + "0000.txt" : target;
 }
 
 int CopyIntoArchive(const std::string& path, const std::string& target) {

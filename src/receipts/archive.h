@@ -49,4 +49,8 @@ int ArchiveCopy(Server& server, const std::string& path, const std::string& inpu
 std::string ArchiveCopyTarget(Server& server, const std::string& path, const std::string& inputFolder);
 int CopyIntoArchive(const std::string& path, const std::string& target);
 
+// base + four digits (0000 to 9999) + tail that no file takes, the digits drawn at random
+// and counted on from there while the name is taken; empty when all 10 000 are taken.
+std::string FreeNumberedName(const std::string& base, const std::string& tail);
+
 }  // namespace zorvane

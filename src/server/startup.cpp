@@ -2,6 +2,7 @@
 
 #include "converters/conversion_handover.h"
 #include "converters/datecs.h"
+#include "converters/fiscal_net.h"
 #include "converters/fiscal_wire.h"
 #include "device/connection.h"
 #include "device/device_clock.h"
@@ -123,6 +124,7 @@ int RunServer(Server& server, const std::vector<std::string>& parameters) {
   server.processors[ScanNote] = [&server](const std::string& path) { PrintNoteFile(server, path); };
   server.processors[ScanDatecs] = [&server](const std::string& path) { ConvertDatecsFile(server, path); };
   server.processors[ScanFiscalWire] = [&server](const std::string& path) { ConvertFiscalWireFile(server, path); };
+  server.processors[ScanFiscalNet] = [&server](const std::string& path) { ConvertFiscalNetFile(server, path); };
   // A receipt the printer closed just before the server died is archived, not printed again.
   SettlePrintJournal(server);
   // A conversion the server died in is finished before any scan: its receipt queued once.
