@@ -13,6 +13,7 @@
 #include "converters/datecs_family.h"
 #include "converters/fiscal_wire.h"
 #include "fuzz_check.h"
+#include "fuzz_conversion.h"
 #include "platform/utf8.h"
 #include "receipts/native_line.h"
 #include "receipts/native_text.h"
@@ -20,10 +21,6 @@
 namespace {
 
 using namespace zorvane;
-
-bool OneLine(const std::string& text) {
-  return text.find_first_of("\r\n") == std::string::npos && platform::IsValidUtf8(text);
-}
 
 // Fields of the native commands the converters write (the buyer line carries the
 // point-of-sale program's own fields and any count of them).
@@ -61,13 +58,7 @@ void CheckConversion(const std::vector<std::string>& lines, const DatecsConversi
       if (command == "V") FUZZ_CHECK(!split.Text(4).starts_with('-') && !split.Text(5).starts_with('-'));
     }
   }
-  for (const CommandFile& command : conversion.commands) {
-    FUZZ_CHECK(OneLine(command.line));
-    FUZZ_CHECK(command.line == "Z" || command.line == "X" || command.line.starts_with("+|") ||
-               command.line.starts_with("-|"));
-    FUZZ_CHECK(command.line.size() < 2 || SplitNativeLine(command.line).fields.size() == 2);
-  }
-  for (const std::string& dropped : conversion.dropped) FUZZ_CHECK(platform::IsValidUtf8(dropped));
+  CheckCommandsAndDropped(conversion);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "converters/fiscal_net.h"
 #include "fuzz_check.h"
+#include "fuzz_conversion.h"
 #include "platform/utf8.h"
 #include "receipts/native_line.h"
 #include "receipts/native_text.h"
@@ -17,10 +18,6 @@
 namespace {
 
 using namespace zorvane;
-
-bool OneLine(const std::string& text) {
-  return text.find_first_of("\r\n") == std::string::npos && platform::IsValidUtf8(text);
-}
 
 // Fields of the native commands FiscalNet records give; a subtotal is "U|0|0" or an
 // adjusted "U|1|<percent>" or "U|0|<value>|<group>".
@@ -53,12 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(HasItsFields(split));
     if (split.Command() == "C") FUZZ_CHECK(i == 0);  // the buyer only as the first line
   }
-  for (const CommandFile& command : conversion.commands) {
-    FUZZ_CHECK(OneLine(command.line));
-    FUZZ_CHECK(command.line == "Z" || command.line == "X" || command.line.starts_with("+|") ||
-               command.line.starts_with("-|"));
-    FUZZ_CHECK(command.line.size() < 2 || SplitNativeLine(command.line).fields.size() == 2);
-  }
-  for (const std::string& dropped : conversion.dropped) FUZZ_CHECK(platform::IsValidUtf8(dropped));
+  CheckCommandsAndDropped(conversion);
   return 0;
 }
