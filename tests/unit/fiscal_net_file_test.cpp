@@ -171,18 +171,20 @@ TEST_F(FiscalNetFileTest, WaitsWhileEveryNameOfTheSecondIsTaken) {
 }
 
 TEST_F(FiscalNetFileTest, ReceiptNumberFileIsNeverTouched) {
-  const std::string nrbon = Input("nrbon.txt", "S^Apa^100^1000^buc^1^1\r\n");
-  const std::string upper = Input("NRBON.TXT", "42\r\n");
+  for (const char* name : {"nrbon.txt", "NRBON.TXT", "NrBon.Txt"}) {
+    SCOPED_TRACE(name);
+    const std::string nrbon = Input(name, "S^Apa^100^1000^buc^1^1\r\n");
 
-  ConvertFiscalNetFile(server, nrbon);
-  ConvertFiscalNetFile(server, upper);
+    ConvertFiscalNetFile(server, nrbon);
 
-  EXPECT_EQ(folder.Read("FiscalNet" + Sep() + "nrbon.txt"), "S^Apa^100^1000^buc^1^1\r\n");
-  EXPECT_EQ(folder.Read("FiscalNet" + Sep() + "NRBON.TXT"), "42\r\n");
-  EXPECT_THAT(Files("Bonuri"), IsEmpty());
-  EXPECT_THAT(Files("Raspuns"), IsEmpty());
-  EXPECT_THAT(ArchivedNames(), IsEmpty());
-  EXPECT_THAT(Log(), Not(HasSubstr("nrbon")));
+    EXPECT_EQ(folder.Read("FiscalNet" + Sep() + name), "S^Apa^100^1000^buc^1^1\r\n");
+    EXPECT_THAT(Files("FiscalNet"), ElementsAre(name));
+    EXPECT_THAT(Files("Bonuri"), IsEmpty());
+    EXPECT_THAT(Files("Raspuns"), IsEmpty());
+    EXPECT_THAT(ArchivedNames(), IsEmpty());
+    EXPECT_FALSE(folder.Exists("log.log"));
+    platform::ForceDelete(platform::PathOf(nrbon));
+  }
 }
 
 // A working copy left by a killed server is no input of its own (FISCALNETFILE may take
