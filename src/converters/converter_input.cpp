@@ -45,8 +45,8 @@ bool BuyerLinesFirst(const std::string& text, std::vector<std::string>& lines) {
 bool ReadConverterInput(Server& server, const std::string& path, std::vector<std::string>& lines,
                         InputReordering reorder) {
   // A reordering copy left by a server killed before its rename: the input itself is
-  // still there and is converted on its own.
-  if (path.ends_with(kReorderTail) &&
+  // still there and is converted on its own. A format that never reorders makes none.
+  if (reorder != nullptr && path.ends_with(kReorderTail) &&
       platform::FileExists(platform::PathOf(path.substr(0, path.size() - kReorderTail.size())))) {
     platform::ForceDelete(platform::PathOf(path));
     server.log.WriteLog("Copia " + path + " ramasa de la o conversie intrerupta a fost stearsa");

@@ -203,6 +203,19 @@ TEST_F(FiscalNetFileTest, LeftoverWorkingCopyIsNotConvertedAndIsReplaced) {
   EXPECT_THAT(Files("FiscalNet"), ElementsAre("alt.txt.ZORVANE"));
 }
 
+// Only formats that put lines in order leave reordering copies: here such a name is a
+// file of the point-of-sale program's like any other.
+TEST_F(FiscalNetFileTest, NameOfAReorderingCopyIsAnInputToo) {
+  Input("bon.txt", "S^Apa^100^1000^buc^1^1\r\n");
+
+  ConvertFiscalNetFile(server, Input("bon.txt.cuitmp1", "S^Vin^900^1000^buc^1^1\r\n"));
+
+  const std::vector<std::string> queued = Files("Bonuri");
+  ASSERT_THAT(queued, SizeIs(1));
+  EXPECT_EQ(Queued(queued[0]), "V|Vin~buc|1|9.00|1.000|0|0|1\r\n");
+  EXPECT_THAT(Files("FiscalNet"), ElementsAre("bon.txt"));
+}
+
 // Without its native folder the receipt would be lost after an answer of success: the
 // input waits in its folder instead, unanswered, logged once.
 TEST_F(FiscalNetFileTest, WithoutTheNativeFolderTheInputWaitsUnanswered) {
