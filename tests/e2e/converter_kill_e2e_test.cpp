@@ -58,6 +58,15 @@ const KillCase kCases[] = {
      "x-report",
      "RaspunsDatecs" + Sep() + "bon.out",
      "S;1;Ok;Paine alba;250;2;1;;\r\nT;2;Ok;1;\r\nZ;3;Ok;\r\n"},
+    {"FiscalNet",
+     {"FiscalNet=FiscalNet", "FiscalNetRaspuns=RaspunsFN\\*.out"},
+     {"FiscalNet", "RaspunsFN"},
+     "bon.txt",
+     CrLfLines({"S^Paine alba^250^2000^buc^1^1", "P^2^200", "X"}),
+     R"("payments":[{"type":1,"name":"CARD","amount":2.00},{"type":0,"name":"NUMERAR","amount":3.00}],"total":5.00,)",
+     "x-report",
+     "RaspunsFN" + Sep() + "bon.out",
+     "BONOK=1\r\nNRBON=0\r\n"},
 };
 
 class ConverterKill : public testing::TestWithParam<KillCase> {};
