@@ -4,6 +4,7 @@
 #include "converters/datecs.h"
 #include "converters/fiscal_net.h"
 #include "converters/fiscal_wire.h"
+#include "converters/rompos.h"
 #include "device/connection.h"
 #include "device/device_clock.h"
 #include "device/receipt_operations.h"
@@ -125,6 +126,7 @@ int RunServer(Server& server, const std::vector<std::string>& parameters) {
   server.processors[ScanDatecs] = [&server](const std::string& path) { ConvertDatecsFile(server, path); };
   server.processors[ScanFiscalWire] = [&server](const std::string& path) { ConvertFiscalWireFile(server, path); };
   server.processors[ScanFiscalNet] = [&server](const std::string& path) { ConvertFiscalNetFile(server, path); };
+  server.processors[ScanRompos] = [&server](const std::string& path) { ConvertRomposFile(server, path); };
   // A receipt the printer closed just before the server died is archived, not printed again.
   SettlePrintJournal(server);
   // A conversion the server died in is finished before any scan: its receipt queued once.
