@@ -3,6 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <random>
+#include <regex>
+
+#include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "platform/process.h"
@@ -40,6 +43,24 @@ std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const platform::DirEntry& entry : entries) names.push_back(entry.name);
   return names;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<platform::DirEntry> entries;
+  platform::ListDirectory(platform::PathOf(folder), "*", entries);
+  std::vector<std::string> names;
+  for (const platform::DirEntry& entry : entries)
+    if (!entry.isDirectory) names.push_back(entry.name);
+  return names;
+}
+
+std::string OneArchivedCopy(const std::string& archiveFolder, const std::string& name) {
+  const std::vector<std::string> names = NamesIn(archiveFolder);
+  if (names.size() != 1) return "<" + std::to_string(names.size()) + " files>";
+  EXPECT_TRUE(std::regex_match(names[0], std::regex(name + "[0-9]{14}-[0-9]{4}\\.txt"))) << names[0];
+  std::string bytes;
+  platform::ReadWholeFile(platform::PathOf(archiveFolder + platform::PathSeparator() + names[0]), bytes);
+  return bytes;
 }
 
 std::string BinFolder() { return platform::ProgramFolderText(); }

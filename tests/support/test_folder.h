@@ -33,6 +33,12 @@ class TestFolder {
 
 // Names of the entries of a folder, in the order the file system gives them.
 std::vector<std::string> NamesIn(const std::string& folder);
+// Names of the files (not folders) of a folder.
+std::vector<std::string> FilesIn(const std::string& folder);
+// The content of the one copy in an archive folder of an input folder's Backup, named
+// after the input: name + 14-digit time stamp + "-" + four digits + ".txt" (checked);
+// "<N files>" when the folder does not hold exactly one.
+std::string OneArchivedCopy(const std::string& archiveFolder, const std::string& name);
 
 // Folder of the test programs and of the built deliverables (build/<preset>/bin/).
 std::string BinFolder();

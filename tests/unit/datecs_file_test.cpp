@@ -59,21 +59,11 @@ class DatecsFileTest : public testing_support::DeviceFixture {
     return folder / input + Sep() + name;
   }
 
-  // Names of the files (not folders) in a folder of the test.
-  std::vector<std::string> Files(const std::string& name) const {
-    std::vector<std::string> files;
-    for (const std::string& entry : testing_support::NamesIn(folder / name))
-      if (!platform::IsDirectory(platform::PathOf(folder / name + Sep() + entry))) files.push_back(entry);
-    return files;
-  }
+  std::vector<std::string> Files(const std::string& name) const { return testing_support::FilesIn(folder / name); }
 
   // The content of the one file archived for the period Z0013 of an input folder.
   std::string Archived(const std::string& input, const std::string& name) const {
-    const std::string backup = input + Sep() + "Backup" + Sep() + "Z0013";
-    const std::vector<std::string> names = testing_support::NamesIn(folder / backup);
-    if (names.size() != 1) return "<" + std::to_string(names.size()) + " files>";
-    EXPECT_TRUE(std::regex_match(names[0], std::regex(name + "[0-9]{14}-[0-9]{4}\\.txt"))) << names[0];
-    return folder.Read(backup + Sep() + names[0]);
+    return testing_support::OneArchivedCopy(folder / input + Sep() + "Backup" + Sep() + "Z0013", name);
   }
 
   std::string Log() const { return folder.Read("log.log"); }
