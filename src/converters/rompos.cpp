@@ -19,8 +19,8 @@ constexpr std::size_t kRecordNameWidth = 24;
 constexpr std::size_t kNativeNameWidth = 42;
 // Numbers are held up to this size, never wrapped: far beyond what the native check lets through.
 constexpr std::int64_t kLimit = 1'000'000'000'000'000'000;
-// A percent is read to this many decimals; further ones are dropped.
-constexpr int kPercentDecimals = 9;
+// Decimals are read to the ninth; further ones are dropped.
+constexpr int kDecimalsRead = 9;
 
 __extension__ using Wide = __int128;
 
@@ -62,7 +62,7 @@ Decimal DecimalValue(std::string_view text) {
   const auto digit = [&] { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
   for (; digit(); ++i) value.units = value.units >= kLimit ? kLimit : value.units * 10 + (text[i] - '0');
   if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
-    for (++i; digit() && value.decimals < kPercentDecimals; ++i, ++value.decimals)
+    for (++i; digit() && value.decimals < kDecimalsRead; ++i, ++value.decimals)
       value.units = value.units * 10 + (text[i] - '0');
   }
   if (negative) value.units = -value.units;
