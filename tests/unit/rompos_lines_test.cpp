@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converters/rompos.h"
+#include "receipts/native_check.h"
 
 namespace zorvane {
 namespace {
@@ -113,6 +114,23 @@ TEST(RomposDroppedLinesTest, UnknownPaymentCodesAndLinesWithoutPaymentsHaveTheir
   EXPECT_TRUE(conversion.HasReceipt());
   EXPECT_FALSE(ConvertRomposLines({"Total", "\a\t0\t0\t0"}).HasReceipt());
   EXPECT_THAT(ConvertRomposLines({}).dropped, IsEmpty());
+}
+
+// Values are never cut to the record's widths: what the printer cannot take is refused
+// by the check of the native file, what it can is printed as written.
+TEST(RomposLimitsTest, ValuesBeyondTheRecordWidthsArePrintedOrRefusedNeverCut) {
+  struct Case {
+    std::vector<std::string> input;
+    const char* fault;  // empty: the receipt can be printed
+  };
+  for (const Case& c :
+       {Case{{"\aPaine\t1\t12345678900\t1", "x\tC\t12345678900"}, ""},
+        Case{{"\aPaine\t1234567.8\t10000\t1"}, "linia 1: cantitate 1234567.800 in afara limitelor"},
+        Case{{"\aPaine\t1\t1000000000000000\t1"}, "linia 1: pret 100000000000.00 in afara limitelor"},
+        Case{{"\aPaine\t1\t10000\t1", "x\tA\t1000000000000000"}, "linia 2: suma 100000000000.00 in afara limitelor"}}) {
+    const std::vector<std::string> receipt = ConvertRomposLines(c.input).receipt;
+    EXPECT_EQ(ReceiptFault(receipt), c.fault) << testing::PrintToString(receipt);
+  }
 }
 
 }  // namespace
