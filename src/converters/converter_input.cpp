@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/utf8.h"
 #include "receipts/native_text.h"
 #include "server/folder_scan.h"
 
@@ -38,6 +39,11 @@ bool MerovoPresent(const Server& server) {
   return platform::FileSize(platform::PathOf(server.InWorkingFolder("merovo.ini"))) > 0;
 }
 
+std::string ConverterInputText(std::string_view bytes) {
+  // A byte-order mark before bytes that are not UTF-8 would pass them on as they are.
+  return platform::ValidUtf8(DecodeNativeText(bytes, DetectNativeEncoding(bytes)));
+}
+
 bool BuyerLinesFirst(const std::string& text, std::vector<std::string>& lines) {
   return MoveBuyerLinesFirst(text, lines);
 }
@@ -58,7 +64,7 @@ bool ReadConverterInput(Server& server, const std::string& path, std::vector<std
     return false;
   }
   const NativeEncoding encoding = DetectNativeEncoding(bytes);
-  const std::string text = DecodeNativeText(bytes, encoding);
+  const std::string text = ConverterInputText(bytes);
   lines = SplitNativeLines(text);
   if (reorder == nullptr || !reorder(text, lines)) return true;
   const std::string copy = path + std::string(kReorderTail);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "converters/conversion_handover.h"
@@ -19,6 +20,10 @@ using InputReordering = bool (*)(const std::string& text, std::vector<std::strin
 
 // The Datecs family's reordering: the lines holding "CUI:" first (MoveBuyerLinesFirst).
 bool BuyerLinesFirst(const std::string& text, std::vector<std::string>& lines);
+
+// The text of an input file's bytes, always valid UTF-8: UTF-8 when the bytes are, the
+// ANSI code page otherwise (as native files are read).
+std::string ConverterInputText(std::string_view bytes);
 
 // The input's lines, UTF-8 (a file that is not valid UTF-8 is read in the ANSI code
 // page, as native files are). When reorder (may be null) rearranges them, the input

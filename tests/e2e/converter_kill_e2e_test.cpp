@@ -67,6 +67,15 @@ const KillCase kCases[] = {
      "x-report",
      "RaspunsFN" + Sep() + "bon.out",
      "BONOK=1\r\nNRBON=0\r\n"},
+    {"Rompos",
+     {"Rompos=Rompos"},
+     {"Rompos"},
+     "bon.txt",
+     CrLfLines({"\x07Paine alba\t2\t25000\tA", "x\tA\t20000"}),
+     R"("payments":[{"type":1,"name":"CARD","amount":2.00},{"type":0,"name":"NUMERAR","amount":3.00}],"total":5.00,)",
+     "",
+     "",
+     ""},
 };
 
 class ConverterKill : public testing::TestWithParam<KillCase> {};

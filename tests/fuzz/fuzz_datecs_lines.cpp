@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converters/converter_input.h"
 #include "converters/datecs.h"
 #include "converters/datecs_family.h"
 #include "converters/fiscal_wire.h"
@@ -65,10 +66,8 @@ void CheckConversion(const std::vector<std::string>& lines, const DatecsConversi
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const NativeEncoding encoding = DetectNativeEncoding(bytes);
-  // A byte-order mark before bytes that are not UTF-8: the converters read those as UTF-8
-  // text made valid, as the native reader does.
-  const std::string text = platform::ValidUtf8(DecodeNativeText(bytes, encoding));
+  // Read as the converters read it.
+  const std::string text = ConverterInputText(bytes);
   std::vector<std::string> lines = SplitNativeLines(text);
   const std::vector<std::string> asRead = lines;
   if (MoveBuyerLinesFirst(text, lines)) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converters/converter_input.h"
 #include "converters/fiscal_net.h"
 #include "fuzz_check.h"
 #include "fuzz_conversion.h"
@@ -37,8 +38,7 @@ bool HasItsFields(const NativeLine& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const NativeEncoding encoding = DetectNativeEncoding(bytes);
-  const std::string text = platform::ValidUtf8(DecodeNativeText(bytes, encoding));
+  const std::string text = ConverterInputText(bytes);
   const std::vector<std::string> lines = SplitNativeLines(text);
   const NativeConversion conversion = ConvertFiscalNetLines(lines);
 

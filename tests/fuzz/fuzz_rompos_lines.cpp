@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converters/converter_input.h"
 #include "converters/rompos.h"
 #include "fuzz_check.h"
 #include "platform/utf8.h"
@@ -37,7 +38,7 @@ bool NoControlCharacters(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string> lines = SplitNativeLines(DecodeNativeText(bytes, DetectNativeEncoding(bytes)));
+  const std::vector<std::string> lines = SplitNativeLines(ConverterInputText(bytes));
   const NativeConversion conversion = ConvertRomposLines(lines);
 
   FUZZ_CHECK(!conversion.receipt.empty() && conversion.receipt.back() == "P|0|0");

@@ -13,6 +13,7 @@
 #include "converters/datecs.h"
 #include "converters/fiscal_wire.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 #include "support/device_fixture.h"
 
 namespace zorvane {
@@ -184,6 +185,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\xEF\xBB\xBFS;P\xC3\xA2ine \xC8\x99i ap\xC4\x83 \xC8\x9Buica;250;1;1;;1\r\n"},
                     EncodingCase{"Ansi", "S;P\xE2ine \xBAi ap\xE3 \xFEuica;250;1;1;;1\r\n"}),
     [](const testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });
+
+// A byte-order mark promises UTF-8; bytes after it that are not still give a native file
+// of valid UTF-8, never the broken bytes.
+TEST_F(DatecsFileTest, ByteOrderMarkBeforeBytesThatAreNotUtf8GivesValidUtf8) {
+  ConvertDatecsFile(server, Input("Datecs", "bon.inp", "\xEF\xBB\xBFS;P\xE2ine;250;1;1;;1\r\n"));
+
+  const std::string queued = Queued("[DATECS]bon.inp");
+  EXPECT_TRUE(platform::IsValidUtf8(queued)) << queued;
+  // The byte that is not UTF-8 becomes the replacement character; the name keeps its width.
+  EXPECT_EQ(queued, "V|P\xEF\xBF\xBDine" + std::string(19, ' ') + "|1|2.50|1|0|0|1\r\nP|0|0\r\n");
+}
 
 TEST_F(DatecsFileTest, MerovoGetsAnEmptyAnswerTwiceAndItsFilesCleaned) {
   folder.Write("merovo.ini", "[merovo]\r\n");
