@@ -56,7 +56,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 
 std::string OneArchivedCopy(const std::string& archiveFolder, const std::string& name) {
   const std::vector<std::string> names = NamesIn(archiveFolder);
-  if (names.size() != 1) return "<" + std::to_string(names.size()) + " files>";
+  if (names.size() != 1) return std::string("<").append(std::to_string(names.size())).append(" files>");
   EXPECT_TRUE(std::regex_match(names[0], std::regex(name + "[0-9]{14}-[0-9]{4}\\.txt"))) << names[0];
   std::string bytes;
   platform::ReadWholeFile(platform::PathOf(archiveFolder + platform::PathSeparator() + names[0]), bytes);
