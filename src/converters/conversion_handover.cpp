@@ -1,8 +1,11 @@
 #include "converters/conversion_handover.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "converters/converter_input.h"
+#include "converters/fprwin_answer.h"
+#include "converters/kept_inputs.h"
 #include "platform/files.h"
 #include "platform/md5.h"
 #include "platform/paths.h"
@@ -19,7 +22,8 @@ constexpr char kTab = '\t';
 
 // One step of a recorded conversion: "<kind>=<a>" or "<kind>=<a><TAB><b>".
 struct Step {
-  std::string kind;  // queue, delete, pause, publish, clean, archiveinput, wait
+  std::string kind;  // queue, delete, pause, publish, fprwin, clean, archiveinput, copyinput,
+                     // deleteinput, keepinput, wait
   std::string first;
   std::string second;
 };
@@ -75,14 +79,26 @@ constexpr const char* kWaitSubject = "<conversie>";
 
 void LogWaiting(Server& server, const std::string& text) { LogWaitingOnce(server, kWaitSubject, text); }
 
-// The input is archived unless that happened before: then it is gone, or a file of
-// its name with other content is a new one.
-StepResult ArchiveInput(Server& server, const Record& record) {
+// The input as converted is still in its folder: not yet archived or deleted, and not
+// replaced by a new file of its name.
+bool InputAsConverted(const Record& record) {
   const platform::Path input = platform::PathOf(record.input);
-  if (!platform::FileExists(input)) return StepResult::Done;
-  if (platform::Md5OfFile(input) != record.fingerprint) return StepResult::Done;
-  if (CopyIntoArchive(record.input, record.archive) == 0) return StepResult::Done;
+  return platform::FileExists(input) && platform::Md5OfFile(input) == record.fingerprint;
+}
+
+// The input is archived (copied, and deleted unless kept) unless that happened before.
+StepResult ArchiveInput(Server& server, const Record& record, bool keep) {
+  if (!InputAsConverted(record)) return StepResult::Done;
+  if (keep ? platform::CopyFileTo(platform::PathOf(record.input), platform::PathOf(record.archive), true)
+           : CopyIntoArchive(record.input, record.archive) == 0)
+    return StepResult::Done;
   LogWaiting(server, "Fisierul " + record.input + " nu poate fi arhivat in " + record.archive + "; se reia");
+  return StepResult::Waiting;
+}
+
+StepResult DeleteInput(Server& server, const Record& record) {
+  if (!InputAsConverted(record) || platform::ForceDelete(platform::PathOf(record.input))) return StepResult::Done;
+  LogWaiting(server, "Fisierul " + record.input + " nu poate fi sters; se reia");
   return StepResult::Waiting;
 }
 
@@ -111,18 +127,27 @@ StepResult RunStep(Server& server, const Record& record, const Step& step) {
                            " inainte de comenzile urmatoare");
     return StepResult::Waiting;
   }
-  if (step.kind == "publish") {
+  if (step.kind == "publish" || step.kind == "fprwin") {
     std::string bytes;
     if (!platform::ReadWholeFile(first, bytes)) return StepResult::Done;  // published before
-    if (!PublishAnswer(server, step.second, bytes))
+    if (step.kind == "fprwin") {
+      WriteFprWinAnswer(server, step.second, bytes, FprWinStaging::Renamed);
+    } else if (!PublishAnswer(server, step.second, bytes)) {
       server.log.WriteLog("Raspunsul " + step.second + " nu poate fi scris");
+    }
     platform::ForceDelete(first);
     return StepResult::Done;
   }
   if (step.kind == "delete") platform::ForceDelete(first);
   if (step.kind == "pause") server.clock.SleepMs(IntegerValue(step.first));
   if (step.kind == "clean") DeleteMatching(step.first);
-  if (step.kind == "archiveinput") return ArchiveInput(server, record);
+  if (step.kind == "archiveinput") return ArchiveInput(server, record, false);
+  if (step.kind == "copyinput") return ArchiveInput(server, record, true);
+  if (step.kind == "deleteinput") return DeleteInput(server, record);
+  if (step.kind == "keepinput" && !RememberKeptInput(server, record.input, record.fingerprint)) {
+    LogWaiting(server, "Fisierul pastrat " + record.input + " nu poate fi notat ca fiind convertit; se reia");
+    return StepResult::Waiting;
+  }
   return StepResult::Done;
 }
 
@@ -193,13 +218,27 @@ bool RecordConversion(Server& server, const ConvertedFile& converted) {
   auto pause = [&](int ms) {
     if (ms > 0) record.steps.push_back({"pause", std::to_string(ms), ""});
   };
-  if (!converted.answers.empty()) pause(converted.pauseBeforeAnswersMs);
-  for (const ConvertedFile::Output& answer : converted.answers) {
-    stage(answer, "publish");
+  using Input = ConvertedFile::Input;
+  const std::size_t answers = converted.answers.size();
+  if (converted.inputGoes != Input::ArchivedAfterAnswers) record.steps.push_back({"copyinput", "", ""});
+  if (converted.inputGoes == Input::CopiedAndKept) record.steps.push_back({"keepinput", "", ""});
+  // A FprWin input is deleted after the first answer.
+  const std::size_t deleteAfter = converted.inputGoes == Input::CopiedThenDeleted ? std::min<std::size_t>(answers, 1)
+                                                                                  : static_cast<std::size_t>(-1);
+  auto deleteInput = [&] {
+    pause(converted.pauseBeforeInputDeleteMs);
+    record.steps.push_back({"deleteinput", "", ""});
+  };
+  if (answers > 0) pause(converted.pauseBeforeAnswersMs);
+  for (std::size_t i = 0; i < answers; ++i) {
+    if (i == deleteAfter) deleteInput();
+    const ConvertedFile::Output& answer = converted.answers[i];
+    stage(answer, answer.fprWin ? "fprwin" : "publish");
     pause(answer.pauseAfterMs);
   }
+  if (answers == deleteAfter) deleteInput();
   for (const std::string& mask : converted.cleanMasks) record.steps.push_back({"clean", mask, ""});
-  record.steps.push_back({"archiveinput", "", ""});
+  if (converted.inputGoes == Input::ArchivedAfterAnswers) record.steps.push_back({"archiveinput", "", ""});
   for (const ConvertedFile::Output& output : converted.receipt)
     if (!converted.commands.empty()) record.steps.push_back({"wait", output.path, ""});
   for (const ConvertedFile::Output& output : converted.commands) stage(output, "queue");

@@ -23,7 +23,13 @@ struct ConvertedFile {
     std::string path;  // where it goes
     std::string bytes;
     int pauseAfterMs = 0;  // an answer: the pause after it is published
+    bool fprWin = false;   // an answer published as FprWin's (WriteFprWinAnswer)
   };
+  // Where the input goes. By default it is archived (copied into its Backup and
+  // deleted) after the answers. A FprWin input is copied into its Backup before the
+  // answers and deleted after the first of them and pauseBeforeInputDeleteMs, or kept
+  // in its folder and remembered as converted (kept_inputs.h).
+  enum class Input { ArchivedAfterAnswers, CopiedThenDeleted, CopiedAndKept };
   std::string input;                    // the input file
   std::string inputFolder;              // its input folder (ends with the separator), whose Backup receives it
   std::vector<Output> receipt;          // the native receipt file, when there is one
@@ -32,6 +38,8 @@ struct ConvertedFile {
   int pauseBeforeAnswersMs = 0;         // the pause before the first answer
   std::vector<Output> answers;          // published in order after that, each in one step
   std::vector<std::string> cleanMasks;  // then every file matching these path masks ("<folder><sep>*.ext") is deleted
+  Input inputGoes = Input::ArchivedAfterAnswers;
+  int pauseBeforeInputDeleteMs = 0;
 };
 
 // The conversion is recorded and handed over; false when it could not be recorded
@@ -46,7 +54,8 @@ inline constexpr std::size_t kAllSteps = static_cast<std::size_t>(-1);
 
 // Runs the steps of a recorded conversion, from its first (each one done before is
 // skipped or repeated without harm): the receipt queued, the deletions, the answers,
-// the clean-up, the input archived, then (after its receipt has left SERVERDIR) the
+// the clean-up, the input archived (for FprWin: copied before the answers, then deleted
+// or kept), then (after its receipt has left SERVERDIR) the
 // command files queued, and the record removed; at most maxSteps of them (a caller that
 // must stop between two steps). True when no conversion is left recorded. One that
 // cannot go on yet (its receipt not yet printed, a native file of that name still in

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "converters/fprwin_answer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "server/text.h"
@@ -29,13 +30,8 @@ void FprWinAnswer(Server& server) {
   const int number = last >= 0 && last < kFprWinLastNumber ? last + 1 : 1;
   // Digits only, no line end: the register reads the counter as it stands.
   platform::WriteWholeFile(platform::PathOf(server.InWorkingFolder("fprwincounter")), std::to_string(number));
-  server.clock.SleepMs(250);
-
-  // Written in full under a name of its own, then copied into place, so the register
-  // never reads half an answer.
-  const std::string staging = answer + ".fprwinraspuns";
-  platform::WriteWholeFile(platform::PathOf(staging), "[check]\r\nnumber=" + ZeroPadded(number, 5) + "\r\n");
-  platform::CopyFileTo(platform::PathOf(staging), platform::PathOf(answer), true);
+  // The staging copy stays beside the answer, as registers have always found it.
+  WriteFprWinAnswer(server, answer, FprWinAnswerText(number), FprWinStaging::Kept);
   server.clock.SleepMs(settings.FPRWINWAIT);
 }
 

@@ -79,6 +79,17 @@ std::string FirstCharacters(std::string_view utf8, std::size_t count) {
   return std::string(utf8);
 }
 
+std::vector<std::string_view> Characters(std::string_view utf8) {
+  std::vector<std::string_view> characters;
+  std::size_t start = 0;
+  for (std::size_t i = 1; i <= utf8.size(); ++i) {
+    if (i < utf8.size() && IsContinuationByte(utf8[i])) continue;
+    characters.push_back(utf8.substr(start, i - start));
+    start = i;
+  }
+  return characters;
+}
+
 std::string PaddedOrCut(std::string_view utf8, std::size_t width) {
   std::string fitted = FirstCharacters(utf8, width);
   fitted.append(width - CharacterCount(fitted), ' ');

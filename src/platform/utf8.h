@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +19,8 @@ std::string ValidUtf8(std::string_view bytes);
 std::size_t CharacterCount(std::string_view utf8);
 // At most count characters from the start.
 std::string FirstCharacters(std::string_view utf8, std::size_t count);
+// The characters of a text, each with its bytes, for reading fixed positions.
+std::vector<std::string_view> Characters(std::string_view utf8);
 // Cut, or padded on the right with blanks, to exactly width characters.
 std::string PaddedOrCut(std::string_view utf8, std::size_t width);
 // Appends the UTF-8 bytes of a code point (below U+110000).

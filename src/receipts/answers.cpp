@@ -25,6 +25,18 @@ constexpr const char* kStagingFolder = ".zorvane";
 constexpr int kReplaceRetryMs = 25;
 constexpr int kReplaceBoundMs = 10000;
 
+std::string ReceiptAnswerName(const Server& server, const std::string& inputPath) {
+  const std::string type = Trim(server.settings.RASPUNSFILETYPE);
+  const std::size_t typeDot = type.rfind('.');
+  const std::string extension = typeDot == std::string::npos ? type : type.substr(typeDot + 1);
+  const std::string name = platform::FileNameOf(inputPath);
+  const std::size_t dot = name.rfind('.');
+  const std::string folder = server.InWorkingFolder(Trim(server.settings.RASPUNSFOLDER));
+  return folder + platform::PathSeparator() + name.substr(0, dot) + "." + extension;
+}
+
+}  // namespace
+
 bool ReplaceAnswer(Server& server, const platform::Path& staged, const std::string& answer) {
   const std::int64_t start = server.clock.MonotonicMs();
   bool waited = false;
@@ -40,18 +52,6 @@ bool ReplaceAnswer(Server& server, const platform::Path& staged, const std::stri
   }
   return true;
 }
-
-std::string ReceiptAnswerName(const Server& server, const std::string& inputPath) {
-  const std::string type = Trim(server.settings.RASPUNSFILETYPE);
-  const std::size_t typeDot = type.rfind('.');
-  const std::string extension = typeDot == std::string::npos ? type : type.substr(typeDot + 1);
-  const std::string name = platform::FileNameOf(inputPath);
-  const std::size_t dot = name.rfind('.');
-  const std::string folder = server.InWorkingFolder(Trim(server.settings.RASPUNSFOLDER));
-  return folder + platform::PathSeparator() + name.substr(0, dot) + "." + extension;
-}
-
-}  // namespace
 
 bool PublishAnswer(Server& server, const std::string& answer, const std::string& bytes) {
   const platform::Path target = platform::PathOf(answer);

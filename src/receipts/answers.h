@@ -16,6 +16,10 @@ namespace zorvane {
 // step. False when it could not be written or replaced (a replace is logged).
 bool PublishAnswer(Server& server, const std::string& answer, const std::string& bytes);
 
+// Renames staged over the file answer; a reader holding the old answer open delays it up
+// to 10 s (logged). False when it could not be replaced (logged).
+bool ReplaceAnswer(Server& server, const platform::Path& staged, const std::string& answer);
+
 // The answer named by SERVERRASPUNS (nothing when it is empty), in ANSI:
 // [check], number=NNNNN, fisc=<zFolder>, receipt=NNNNNNN, file=<archivedPath>,
 // bon=OK or bon=EROARE.

@@ -5,41 +5,26 @@
 #include "platform/files.h"
 #include "platform/md5.h"
 #include "receipts/archive.h"
-#include "receipts/native_text.h"
+#include "receipts/noted_files.h"
 #include "server/configuration.h"
 
 namespace zorvane {
 
 namespace {
 
-std::string RecordPath(const Server& server) { return server.InWorkingFolder("nearhivate"); }
+constexpr const char* kListName = "nearhivate";
 
-// One line per file: "<MD5 of its content>|<path>". Entries whose file is gone were
-// archived after the note was last written (a kill in between): they are dropped.
+// Entries whose file is gone were archived after the list was last written (a kill in
+// between): they are dropped.
 void LoadOnce(Server& server) {
   if (server.waitingArchivesLoaded) return;
   server.waitingArchivesLoaded = true;
-  std::string bytes;
-  if (!platform::ReadWholeFile(platform::PathOf(RecordPath(server)), bytes)) return;
-  for (const std::string& line : SplitNativeLines(bytes)) {
-    const std::size_t bar = line.find('|');
-    if (bar == std::string::npos) continue;
-    const std::string path = line.substr(bar + 1);
-    if (platform::FileExists(platform::PathOf(path))) server.waitingArchives[path] = line.substr(0, bar);
-  }
-}
-
-// Written in one step: a server killed meanwhile leaves the old list or the new one.
-bool Save(const Server& server) {
-  const platform::Path record = platform::PathOf(RecordPath(server));
-  if (server.waitingArchives.empty()) return platform::ForceDelete(record) || !platform::FileExists(record);
-  std::string text;
-  for (const auto& [path, fingerprint] : server.waitingArchives) text += fingerprint + "|" + path + "\r\n";
-  return platform::ReplaceWholeFile(record, text);
+  server.waitingArchives = ReadNotedFiles(server, kListName);
 }
 
 void SaveOrLog(Server& server) {
-  if (!Save(server)) server.log.WriteLog("Lista fisierelor nearhivate " + RecordPath(server) + " nu poate fi scrisa");
+  if (!WriteNotedFiles(server, kListName, server.waitingArchives))
+    server.log.WriteLog("Lista fisierelor nearhivate " + server.InWorkingFolder(kListName) + " nu poate fi scrisa");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "converters/datecs.h"
 #include "converters/fiscal_net.h"
 #include "converters/fiscal_wire.h"
+#include "converters/fixed_position.h"
 #include "converters/rompos.h"
 #include "device/connection.h"
 #include "device/device_clock.h"
@@ -123,6 +124,8 @@ int RunServer(Server& server, const std::vector<std::string>& parameters) {
   };
   server.processors[ScanDisplay] = [&server](const std::string& path) { ShowDisplayFile(server, path); };
   server.processors[ScanNote] = [&server](const std::string& path) { PrintNoteFile(server, path); };
+  server.processors[ScanTremol] = [&server](const std::string& path) { ConvertFixedFile(server, path, 1); };
+  server.processors[ScanFprWin] = [&server](const std::string& path) { ConvertFixedFile(server, path, 5); };
   server.processors[ScanDatecs] = [&server](const std::string& path) { ConvertDatecsFile(server, path); };
   server.processors[ScanFiscalWire] = [&server](const std::string& path) { ConvertFiscalWireFile(server, path); };
   server.processors[ScanFiscalNet] = [&server](const std::string& path) { ConvertFiscalNetFile(server, path); };

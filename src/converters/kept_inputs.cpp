@@ -1,0 +1,46 @@
+#include "converters/kept_inputs.h"
+
+#include "converters/converter_input.h"
+#include "platform/md5.h"
+#include "receipts/noted_files.h"
+
+namespace zorvane {
+
+namespace {
+
+constexpr const char* kListName = "fprwinpastrate";
+const std::string kWaitMark = "<pastrat>";
+
+bool WriteOrLog(Server& server, const NotedFiles& kept) {
+  if (WriteNotedFiles(server, kListName, kept)) return true;
+  server.log.WriteLog("Lista fisierelor FprWin pastrate " + server.InWorkingFolder(kListName) + " nu poate fi scrisa");
+  return false;
+}
+
+}  // namespace
+
+bool KeptUnchanged(Server& server, const std::string& path) {
+  NotedFiles kept = ReadNotedFiles(server, kListName);
+  const auto entry = kept.find(path);
+  if (entry == kept.end()) return false;
+  const std::string fingerprint = platform::Md5OfFile(platform::PathOf(path));
+  if (fingerprint.empty() || fingerprint == entry->second) {
+    LogWaitingOnce(server, kWaitMark + path,
+                   "Fisierul " + path + " a fost convertit si este pastrat (FPRWINNUSTERGE); nu se " +
+                       "converteste din nou cat timp nu se schimba");
+    return true;
+  }
+  kept.erase(entry);
+  WriteOrLog(server, kept);
+  EndWaiting(server, kWaitMark + path);
+  return false;
+}
+
+bool RememberKeptInput(const Server& server, const std::string& path, const std::string& fingerprint) {
+  NotedFiles kept = ReadNotedFiles(server, kListName);
+  if (kept.contains(path) && kept[path] == fingerprint) return true;
+  kept[path] = fingerprint;
+  return WriteNotedFiles(server, kListName, kept);
+}
+
+}  // namespace zorvane
