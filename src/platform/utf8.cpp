@@ -80,13 +80,18 @@ std::string FirstCharacters(std::string_view utf8, std::size_t count) {
 }
 
 std::vector<std::string_view> Characters(std::string_view utf8) {
+  // As CharacterCount counts: stray continuation bytes stay with the character before
+  // them (the first one, at the start).
   std::vector<std::string_view> characters;
   std::size_t start = 0;
-  for (std::size_t i = 1; i <= utf8.size(); ++i) {
-    if (i < utf8.size() && IsContinuationByte(utf8[i])) continue;
-    characters.push_back(utf8.substr(start, i - start));
-    start = i;
+  bool any = false;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (IsContinuationByte(utf8[i])) continue;
+    if (any) characters.push_back(utf8.substr(start, i - start));
+    if (any) start = i;
+    any = true;
   }
+  if (any) characters.push_back(utf8.substr(start));
   return characters;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/utf8.h"
 
@@ -27,6 +29,17 @@ TEST_P(PlatformUtf8Test, CountsCutsPadsAndRepairsByCharacters) {
   EXPECT_EQ(platform::PaddedOrCut(c.text, 5), c.fitted5);
   EXPECT_EQ(platform::ValidUtf8(c.text), c.repaired);
   EXPECT_EQ(platform::IsValidUtf8(c.text), c.repaired == c.text);
+  const std::vector<std::string_view> characters = platform::Characters(c.text);
+  EXPECT_EQ(characters.size(), c.characters);
+  // Positions read one character at a time give back the text, and its first three.
+  std::string joined;
+  std::string first3;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    joined.append(characters[i]);
+    if (i < 3) first3.append(characters[i]);
+  }
+  EXPECT_EQ(joined, c.text);
+  EXPECT_EQ(first3, c.first3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PlatformUtf8Test,
