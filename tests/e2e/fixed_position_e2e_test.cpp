@@ -1,0 +1,130 @@
+// Karat and FprWin files dropped into the Tremol and FprWin folders of a running server
+// ("zorvane.dat" without parameters) on the virtual printer (through COM on Windows):
+// converted into native files, printed once by the native processor on its next pass
+// with their sales, voids, adjustments and payments, archived into their folder's
+// Backup for the Z period; a cash line follows the receipt, and the FprWin answer holds
+// the number of the receipt to come.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "support/fresh_installation.h"
+#include "support/native_installation.h"
+#include "support/programs.h"
+#include "support/test_folder.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+using testing_support::CrLfLines;
+using testing_support::JournalDocuments;
+using testing_support::NamesIn;
+using testing_support::NativeInstallation;
+using testing_support::TestFolder;
+
+std::string Sep() { return std::string(1, platform::PathSeparator()); }
+
+class FixedPositionEndToEnd : public testing::Test {
+ protected:
+  FixedPositionEndToEnd() {
+    folder.Write("Zorvane.ini", CrLfLines({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1",
+                                           "Tremol=Tremol", "FprWin=FprWin", "FprWinRaspuns=nrbon.txt"}));
+    for (const char* name : {"Tremol", "FprWin"}) platform::MakeDirectory(platform::PathOf(folder / name));
+  }
+
+  // Written beside the folder and renamed into it: no scan sees it half written.
+  void Drop(const std::string& input, const std::string& name, const std::string& content) const {
+    folder.Write(name + ".part", content);
+    ASSERT_TRUE(platform::RenameFile(platform::PathOf(folder / (name + ".part")),
+                                     platform::PathOf(folder / (input + Sep() + name))));
+  }
+
+  std::vector<std::string> Archived(const std::string& input) const {
+    return NamesIn(folder / (input + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder));
+  }
+
+  // The file is converted, its native files printed and archived as done.
+  bool Printed(const std::string& input, std::size_t nativeFiles) const {
+    return Archived(input).size() == 1 && server.Archived("done").size() == nativeFiles && server.FilesLeft().empty() &&
+           !folder.Exists("Bonuri" + Sep() + ".conversie");
+  }
+
+  void RunUntilPrinted(const std::string& input, const std::string& name, const std::string& content,
+                       std::size_t nativeFiles) {
+    testing_support::BackgroundServer running(folder);
+    ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("fprwincounter"); }, 20000));
+    Drop(input, name, content);
+    const bool printed = testing_support::WaitFor([&] { return Printed(input, nativeFiles); }, 30000);
+    // A few more passes: nothing may be printed a second time.
+    platform::SystemClock().SleepMs(1000);
+    running.End();
+    ASSERT_TRUE(printed) << folder.Read("log.log");
+  }
+
+  TestFolder folder;
+  NativeInstallation server{folder};
+};
+
+TEST_F(FixedPositionEndToEnd, KaratFileInTheTremolFolderIsPrintedOnceWithItsCashInAfterIt) {
+  const std::string content =
+      CrLfLines({"KARAT", "*Paine alba 00000250200000200011 ", "*Apa minerala 00000420200000100022 ",
+                 "*Paine alba 00000250200-00100011 ", "-0000005021", "PMultumim", "T         1  00000300",
+                 "R +00001000", "R 0          00000000"});
+  RunUntilPrinted("Tremol", "bon1.txt", content, 2);
+
+  const std::string journal = server.Journal();
+  const std::vector<std::string> receipts = JournalDocuments(journal, "fiscal");
+  ASSERT_THAT(receipts, SizeIs(1)) << journal;
+  EXPECT_THAT(receipts[0], HasSubstr(R"({"kind":"sale","name":"Paine alba","unit":"BUC","vat":"A","department":1,)"
+                                     R"("price":2.50,"quantity":2.000,)"));
+  EXPECT_THAT(receipts[0], HasSubstr(R"({"kind":"sale","name":"Apa minerala","unit":"BUC","vat":"B",)"
+                                     R"("department":2,"price":4.20,"quantity":1.000,)"));
+  EXPECT_THAT(receipts[0], HasSubstr(R"({"kind":"void","name":"Paine alba")"));
+  EXPECT_THAT(receipts[0], HasSubstr(R"({"kind":"adjustment","name":"SUBTOTAL")"));
+  EXPECT_THAT(receipts[0], HasSubstr(R"("Multumim")"));
+  EXPECT_THAT(receipts[0], HasSubstr(R"("payments":[{"type":1,"name":"CARD","amount":3.00},)"
+                                     R"({"type":0,"name":"NUMERAR","amount":3.20}],"total":6.20,)"))
+      << receipts[0];
+  const std::string text = testing_support::PrinterTool(folder.text(), {"journal"});
+  EXPECT_LT(text.find("BON FISCAL NR. 1"), text.find("10.00")) << text;
+
+  ASSERT_THAT(Archived("Tremol"), SizeIs(1));
+  EXPECT_EQ(
+      folder.Read("Tremol" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() + Archived("Tremol")[0]),
+      content);
+  EXPECT_THAT(NamesIn(folder / "Tremol"), testing::ElementsAre("Backup"));
+  EXPECT_THAT(folder.Read("log.log"), HasSubstr("bon1.txt - convertit in "));
+}
+
+TEST_F(FixedPositionEndToEnd, FprWinFileIsPrintedOnceArchivedAndAnsweredWithItsNumber) {
+  const std::string content =
+      CrLfLines({"ZEKA", "*Vin ro\xC8\x99u 00000025000000100031X", "+0000001023", "R 0          00000000"});
+  RunUntilPrinted("FprWin", "nota.txt", content, 1);
+
+  const std::string journal = server.Journal();
+  const std::vector<std::string> receipts = JournalDocuments(journal, "fiscal");
+  ASSERT_THAT(receipts, SizeIs(1)) << journal;
+  EXPECT_THAT(receipts[0], HasSubstr(R"("kind":"fiscal","number":1,)"));
+  EXPECT_THAT(receipts[0], HasSubstr("{\"kind\":\"sale\",\"name\":\"Vin ro\xC5\x9Fu\",\"unit\":\"BUC\",\"vat\":\"C\","
+                                     "\"department\":1,\"price\":25.00,\"quantity\":1.000,"))
+      << receipts[0];
+  EXPECT_THAT(receipts[0], HasSubstr(R"("payments":[{"type":0,"name":"NUMERAR","amount":25.10}],"total":25.10,)"))
+      << receipts[0];
+  ASSERT_THAT(Archived("FprWin"), SizeIs(1));
+  EXPECT_EQ(
+      folder.Read("FprWin" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() + Archived("FprWin")[0]),
+      content);
+  EXPECT_THAT(NamesIn(folder / "FprWin"), testing::ElementsAre("Backup"));
+  EXPECT_EQ(folder.Read("nrbon.txt"), CrLfLines({"[check]", "number=00001"}));
+  EXPECT_FALSE(folder.Exists("nrbon.txt.fprwinraspuns"));
+}
+
+}  // namespace
