@@ -93,8 +93,11 @@ TEST_F(FixedPositionEndToEnd, KaratFileInTheTremolFolderIsPrintedOnceWithItsCash
   EXPECT_THAT(receipts[0], HasSubstr(R"("payments":[{"type":1,"name":"CARD","amount":3.00},)"
                                      R"({"type":0,"name":"NUMERAR","amount":3.20}],"total":6.20,)"))
       << receipts[0];
-  const std::string text = testing_support::PrinterTool(folder.text(), {"journal"});
-  EXPECT_LT(text.find("BON FISCAL NR. 1"), text.find("10.00")) << text;
+  // The cash in comes after the receipt, on its own.
+  const std::vector<std::string> cashIn = JournalDocuments(journal, "cash-in");
+  ASSERT_THAT(cashIn, SizeIs(1)) << journal;
+  EXPECT_THAT(cashIn[0], HasSubstr("10.00"));
+  EXPECT_LT(journal.find(R"("kind":"fiscal")"), journal.find(R"("kind":"cash-in")"));
 
   ASSERT_THAT(Archived("Tremol"), SizeIs(1));
   EXPECT_EQ(
