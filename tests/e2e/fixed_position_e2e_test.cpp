@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "support/converter_end_to_end.h"
 #include "support/fresh_installation.h"
 #include "support/native_installation.h"
 #include "support/programs.h"
@@ -32,45 +33,12 @@ using testing_support::TestFolder;
 
 std::string Sep() { return std::string(1, platform::PathSeparator()); }
 
-class FixedPositionEndToEnd : public testing::Test {
+class FixedPositionEndToEnd : public testing_support::ConverterEndToEnd {
  protected:
-  FixedPositionEndToEnd() {
-    folder.Write("Zorvane.ini", CrLfLines({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1",
-                                           "Tremol=Tremol", "FprWin=FprWin", "FprWinRaspuns=nrbon.txt"}));
-    for (const char* name : {"Tremol", "FprWin"}) platform::MakeDirectory(platform::PathOf(folder / name));
-  }
-
-  // Written beside the folder and renamed into it: no scan sees it half written.
-  void Drop(const std::string& input, const std::string& name, const std::string& content) const {
-    folder.Write(name + ".part", content);
-    ASSERT_TRUE(platform::RenameFile(platform::PathOf(folder / (name + ".part")),
-                                     platform::PathOf(folder / (input + Sep() + name))));
-  }
-
-  std::vector<std::string> Archived(const std::string& input) const {
-    return NamesIn(folder / (input + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder));
-  }
-
-  // The file is converted, its native files printed and archived as done.
-  bool Printed(const std::string& input, std::size_t nativeFiles) const {
-    return Archived(input).size() == 1 && server.Archived("done").size() == nativeFiles && server.FilesLeft().empty() &&
-           !folder.Exists("Bonuri" + Sep() + ".conversie");
-  }
-
-  void RunUntilPrinted(const std::string& input, const std::string& name, const std::string& content,
-                       std::size_t nativeFiles) {
-    testing_support::BackgroundServer running(folder);
-    ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("fprwincounter"); }, 20000));
-    Drop(input, name, content);
-    const bool printed = testing_support::WaitFor([&] { return Printed(input, nativeFiles); }, 30000);
-    // A few more passes: nothing may be printed a second time.
-    platform::SystemClock().SleepMs(1000);
-    running.End();
-    ASSERT_TRUE(printed) << folder.Read("log.log");
-  }
-
-  TestFolder folder;
-  NativeInstallation server{folder};
+  FixedPositionEndToEnd()
+      : ConverterEndToEnd({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1", "Tremol=Tremol",
+                           "FprWin=FprWin", "FprWinRaspuns=nrbon.txt"},
+                          {"Tremol", "FprWin"}) {}
 };
 
 TEST_F(FixedPositionEndToEnd, KaratFileInTheTremolFolderIsPrintedOnceWithItsCashInAfterIt) {
@@ -78,7 +46,7 @@ TEST_F(FixedPositionEndToEnd, KaratFileInTheTremolFolderIsPrintedOnceWithItsCash
       CrLfLines({"KARAT", "*Paine alba 00000250200000200011 ", "*Apa minerala 00000420200000100022 ",
                  "*Paine alba 00000250200-00100011 ", "-0000005021", "PMultumim", "T         1  00000300",
                  "R +00001000", "R 0          00000000"});
-  RunUntilPrinted("Tremol", "bon1.txt", content, 2);
+  RunUntilPrinted("Tremol", "bon1.txt", content, [&] { return Printed("Tremol", 2); });
 
   const std::string journal = server.Journal();
   const std::vector<std::string> receipts = JournalDocuments(journal, "fiscal");
@@ -110,7 +78,7 @@ TEST_F(FixedPositionEndToEnd, KaratFileInTheTremolFolderIsPrintedOnceWithItsCash
 TEST_F(FixedPositionEndToEnd, FprWinFileIsPrintedOnceArchivedAndAnsweredWithItsNumber) {
   const std::string content =
       CrLfLines({"ZEKA", "*Vin ro\xC8\x99u 00000025000000100031X", "+0000001023", "R 0          00000000"});
-  RunUntilPrinted("FprWin", "nota.txt", content, 1);
+  RunUntilPrinted("FprWin", "nota.txt", content);
 
   const std::string journal = server.Journal();
   const std::vector<std::string> receipts = JournalDocuments(journal, "fiscal");
