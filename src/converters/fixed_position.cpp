@@ -71,8 +71,8 @@ class Converter {
 
   FixedConversion Run(const std::vector<std::string>& lines) {
     if (lines.empty() || !IsFixedHeader(lines[0])) {
-      result_.unreadable =
-          "antetul \"" + (lines.empty() ? std::string() : lines[0]) + "\" nu este KARAT, ZEKA sau TREMOL";
+      result_.unreadable = "antetul \"";
+      result_.unreadable.append(lines.empty() ? "" : lines[0]).append("\" nu este KARAT, ZEKA sau TREMOL");
     }
     for (std::size_t i = 1; i < lines.size() && result_.unreadable.empty(); ++i) {
       line_ = lines[i];
@@ -114,13 +114,15 @@ class Converter {
   }
 
   bool Unreadable(const std::string& why) {
-    result_.unreadable = "linia " + std::to_string(lineNo_) + " (" + line_ + "): " + why;
+    result_.unreadable = "linia ";
+    result_.unreadable.append(std::to_string(lineNo_)).append(" (").append(line_).append("): ").append(why);
     return false;
   }
 
   // Positions first to last, all digits.
   bool Digits(const Positions& line, std::size_t first, std::size_t last, std::string& digits) {
-    const std::string where = "pozitiile " + std::to_string(first) + "-" + std::to_string(last);
+    std::string where = "pozitiile ";
+    where.append(std::to_string(first)).append(1, '-').append(std::to_string(last));
     if (line.Size() < last) return Unreadable("prea scurta pentru " + where);
     digits = line.Text(first, last);
     return AllDigits(digits) || Unreadable(where + " nu sunt cifre");
@@ -180,7 +182,11 @@ class Converter {
   }
 
   void Text(const Positions& line, bool buyer) {
-    if (buyer) return result_.receipt.push_back("C|" + line.Text(kBuyerLineStart.size() + 1, line.Size()) + "| |");
+    if (buyer) {
+      std::string buyerLine("C|");
+      return result_.receipt.push_back(
+          buyerLine.append(line.Text(kBuyerLineStart.size() + 1, line.Size())).append("| |"));
+    }
     result_.receipt.push_back(NativeLineOf({"T", NativeFieldText(line.Text(2, line.Size()))}));
   }
 

@@ -13,7 +13,8 @@ const std::string kWaitMark = "<pastrat>";
 
 bool WriteOrLog(Server& server, const NotedFiles& kept) {
   if (WriteNotedFiles(server, kListName, kept)) return true;
-  server.log.WriteLog("Lista fisierelor FprWin pastrate " + server.InWorkingFolder(kListName) + " nu poate fi scrisa");
+  const std::string list = server.InWorkingFolder(kListName);
+  server.log.WriteLog("Lista fisierelor FprWin pastrate " + list + " nu poate fi scrisa");
   return false;
 }
 

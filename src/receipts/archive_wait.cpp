@@ -23,8 +23,9 @@ void LoadOnce(Server& server) {
 }
 
 void SaveOrLog(Server& server) {
-  if (!WriteNotedFiles(server, kListName, server.waitingArchives))
-    server.log.WriteLog("Lista fisierelor nearhivate " + server.InWorkingFolder(kListName) + " nu poate fi scrisa");
+  if (WriteNotedFiles(server, kListName, server.waitingArchives)) return;
+  const std::string list = server.InWorkingFolder(kListName);
+  server.log.WriteLog("Lista fisierelor nearhivate " + list + " nu poate fi scrisa");
 }
 
 }  // namespace
