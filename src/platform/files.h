@@ -28,6 +28,9 @@ bool ListDirectory(const Path& folder, std::string_view mask, std::vector<DirEnt
 bool FileExists(const Path& path);  // a file or a folder
 bool IsDirectory(const Path& path);
 std::int64_t FileSize(const Path& path);  // -1 when missing or a folder
+// The time of the file's last write, in the file system's own ticks; -1 when missing.
+// Rewritten with the same bytes, a file gets a new one.
+std::int64_t LastWriteTicks(const Path& path);
 
 // True when no other program still holds the file open for writing (and it exists).
 // Windows: the file can be renamed onto its own name. Linux: see files.cpp.
@@ -61,6 +64,6 @@ bool WriteWholeFile(const Path& path, std::string_view bytes);  // create or tru
 // Written beside the file ("<name>.tmp") and renamed over it: a process killed
 // meanwhile leaves the old content or the new one, never a part.
 bool ReplaceWholeFile(const Path& path, std::string_view bytes);
-bool AppendToFile(const Path& path, std::string_view bytes);    // create when missing
+bool AppendToFile(const Path& path, std::string_view bytes);  // create when missing
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -119,6 +121,15 @@ TEST_F(FixedFileTest, KeptFprWinFileIsConvertedOnceWhileItStaysUnchanged) {
   folder.Write("FprWin" + Sep() + "bon.txt", "KARAT\r\nR 0          00000100\r\n");
   EXPECT_EQ(ConvertFixedFile(server, input, 5), Bonuri("[TREMOL]bon0.txt"));
   EXPECT_EQ(Queued("[TREMOL]bon0.txt"), "P|0|1.00\r\nP|0|0\r\n");
+  EXPECT_EQ(ConvertFixedFile(server, input, 5), "");
+
+  // Written again with the same receipt: a new one too.
+  platform::ForceDelete(platform::PathOf(Bonuri("[TREMOL]bon0.txt")));
+  const std::string same = folder.Read("FprWin" + Sep() + "bon.txt");
+  folder.Write("FprWin" + Sep() + "bon.txt", same);
+  std::filesystem::last_write_time(platform::PathOf(input),
+                                   std::filesystem::last_write_time(platform::PathOf(input)) + std::chrono::seconds(2));
+  EXPECT_EQ(ConvertFixedFile(server, input, 5), Bonuri("[TREMOL]bon0.txt"));
   EXPECT_EQ(ConvertFixedFile(server, input, 5), "");
 
   // Gone from its folder: forgotten with the next file kept.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,23 @@ TEST(PlatformFiles, ExistenceAndSize) {
   EXPECT_EQ(platform::FileSize(folder.path()), -1);
   EXPECT_FALSE(platform::FileExists(PathOf(folder / "none")));
   EXPECT_EQ(platform::FileSize(PathOf(folder / "none")), -1);
+}
+
+// A file written again has a later write time, the same bytes or not; a copy keeps
+// the time of what it copied from untouched.
+TEST(PlatformFiles, LastWriteTicks) {
+  TestFolder folder;
+  const platform::Path path = platform::PathOf(folder / "a.txt");
+  EXPECT_EQ(platform::LastWriteTicks(path), -1);
+  folder.Write("a.txt", "x");
+  const std::int64_t first = platform::LastWriteTicks(path);
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(5));
+  const std::int64_t earlier = platform::LastWriteTicks(path);
+  EXPECT_LT(earlier, first);
+  ASSERT_TRUE(platform::CopyFileTo(path, platform::PathOf(folder / "b.txt"), false));
+  EXPECT_EQ(platform::LastWriteTicks(path), earlier);
+  folder.Write("a.txt", "x");
+  EXPECT_GT(platform::LastWriteTicks(path), earlier);
 }
 
 TEST(PlatformFiles, WriteTruncatesAndAppendAdds) {
