@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "support/converter_end_to_end.h"
 #include "support/fresh_installation.h"
 #include "support/native_installation.h"
 #include "support/programs.h"
@@ -31,47 +32,16 @@ using testing_support::TestFolder;
 
 std::string Sep() { return std::string(1, platform::PathSeparator()); }
 
-class FiscalNetEndToEnd : public testing::Test {
+class FiscalNetEndToEnd : public testing_support::ConverterEndToEnd {
  protected:
-  FiscalNetEndToEnd() {
-    folder.Write("Zorvane.ini", CrLfLines({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1",
-                                           "FiscalNet=FiscalNet", "FiscalNetRaspuns=RaspunsFN\\*.out"}));
-    platform::MakeDirectory(platform::PathOf(folder / "RaspunsFN"));
-  }
-
-  // Written beside the folder and renamed into it: no scan sees it half written.
-  void Drop(const std::string& input, const std::string& name, const std::string& content) const {
-    folder.Write(name + ".part", content);
-    ASSERT_TRUE(platform::RenameFile(platform::PathOf(folder / (name + ".part")),
-                                     platform::PathOf(folder / (input + Sep() + name))));
-  }
+  FiscalNetEndToEnd()
+      : ConverterEndToEnd({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1", "FiscalNet=FiscalNet",
+                           "FiscalNetRaspuns=RaspunsFN\\*.out"},
+                          {"RaspunsFN"}) {}
 
   std::string BackupFolder(const std::string& input) const {
     return input + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder;
   }
-  std::vector<std::string> Archived(const std::string& input) const { return NamesIn(folder / BackupFolder(input)); }
-
-  // The file is converted and its receipt printed and archived as done.
-  bool Printed(const std::string& input) const {
-    return Archived(input).size() == 1 && server.Archived("done").size() == 1 && server.FilesLeft().empty() &&
-           !folder.Exists("Bonuri" + Sep() + ".conversie");
-  }
-
-  void RunUntilPrinted(const std::string& input, const std::string& name, const std::string& content,
-                       const std::function<bool()>& done = nullptr) {
-    testing_support::BackgroundServer running(folder);
-    ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("fprwincounter"); }, 20000));
-    Drop(input, name, content);
-    const bool printed = testing_support::WaitFor(
-        done ? done : [&] { return Printed(input); }, 30000);
-    // A few more passes: nothing may be printed a second time.
-    platform::SystemClock().SleepMs(1000);
-    running.End();
-    ASSERT_TRUE(printed) << folder.Read("log.log");
-  }
-
-  TestFolder folder;
-  NativeInstallation server{folder};
 };
 
 TEST_F(FiscalNetEndToEnd, FiscalNetFileIsPrintedOnceAnsweredAndArchived) {

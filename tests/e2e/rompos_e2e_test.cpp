@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "support/converter_end_to_end.h"
 #include "support/fresh_installation.h"
 #include "support/native_installation.h"
 #include "support/programs.h"
@@ -29,50 +30,17 @@ using testing_support::TestFolder;
 
 std::string Sep() { return std::string(1, platform::PathSeparator()); }
 
-class RomposEndToEnd : public testing::Test {
+class RomposEndToEnd : public testing_support::ConverterEndToEnd {
  protected:
-  RomposEndToEnd() {
-    folder.Write("Zorvane.ini",
-                 CrLfLines({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1", "Rompos=Rompos"}));
-    platform::MakeDirectory(platform::PathOf(folder / "Rompos"));
-  }
-
-  // Written beside the folder and renamed into it: no scan sees it half written.
-  void Drop(const std::string& name, const std::string& content) const {
-    folder.Write(name + ".part", content);
-    ASSERT_TRUE(platform::RenameFile(platform::PathOf(folder / (name + ".part")),
-                                     platform::PathOf(folder / ("Rompos" + Sep() + name))));
-  }
-
-  std::vector<std::string> Archived() const {
-    return NamesIn(folder / ("Rompos" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder));
-  }
-
-  // The file is converted and its receipt printed and archived as done.
-  bool Printed() const {
-    return Archived().size() == 1 && server.Archived("done").size() == 1 && server.FilesLeft().empty() &&
-           !folder.Exists("Bonuri" + Sep() + ".conversie");
-  }
-
-  void RunUntilPrinted(const std::string& name, const std::string& content) {
-    testing_support::BackgroundServer running(folder);
-    ASSERT_TRUE(testing_support::WaitFor([&] { return folder.Exists("fprwincounter"); }, 20000));
-    Drop(name, content);
-    const bool printed = testing_support::WaitFor([&] { return Printed(); }, 30000);
-    // A few more passes: nothing may be printed a second time.
-    platform::SystemClock().SleepMs(1000);
-    running.End();
-    ASSERT_TRUE(printed) << folder.Read("log.log");
-  }
-
-  TestFolder folder;
-  NativeInstallation server{folder};
+  RomposEndToEnd()
+      : ConverterEndToEnd({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1", "Rompos=Rompos"},
+                          {"Rompos"}) {}
 };
 
 TEST_F(RomposEndToEnd, FileIsPrintedOnceWithItsDiscountAndPaymentsAndArchived) {
   const std::string content = CrLfLines({"\aPaine alba\t2\t45000\tA\t10", "\aCafea \xC8\x99i lapte\t1\t42000\tb",
                                          "\aPaine alba\t-1\t45000\tA\t10", "\a\t0\t0\t0", "Total\tA\t30000\tc\t100"});
-  RunUntilPrinted("bon1.txt", content);
+  RunUntilPrinted("Rompos", "bon1.txt", content);
 
   const std::string journal = server.Journal();
   const std::vector<std::string> receipts = JournalDocuments(journal, "fiscal");
@@ -95,9 +63,10 @@ TEST_F(RomposEndToEnd, FileIsPrintedOnceWithItsDiscountAndPaymentsAndArchived) {
       << receipts[0];
 
   EXPECT_THAT(server.Archived("done")[0], HasSubstr("[ROMPOS]bon1.txt"));
-  ASSERT_THAT(Archived(), SizeIs(1));
-  EXPECT_EQ(folder.Read("Rompos" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() + Archived()[0]),
-            content);
+  ASSERT_THAT(Archived("Rompos"), SizeIs(1));
+  EXPECT_EQ(
+      folder.Read("Rompos" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() + Archived("Rompos")[0]),
+      content);
   EXPECT_THAT(NamesIn(folder / "Rompos"), testing::ElementsAre("Backup"));
   const std::string log = folder.Read("log.log");
   EXPECT_THAT(log, HasSubstr("bon1.txt - linie ignorata (cod de plata necunoscut c: Total\tA\t30000\tc\t100)"));
