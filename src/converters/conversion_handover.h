@@ -54,9 +54,9 @@ inline constexpr std::size_t kAllSteps = static_cast<std::size_t>(-1);
 
 // Runs the steps of a recorded conversion, from its first (each one done before is
 // skipped or repeated without harm): the receipt queued, the deletions, the answers,
-// the clean-up, the input archived (for FprWin: copied before the answers, then deleted
-// or kept), then (after its receipt has left SERVERDIR) the
-// command files queued, and the record removed; at most maxSteps of them (a caller that
+// the clean-up, the input archived (a FprWin input: copied before the answers, then
+// deleted or kept), then (after its receipt has left SERVERDIR) the command files
+// queued, and the record removed; at most maxSteps of them (a caller that
 // must stop between two steps). True when no conversion is left recorded. One that
 // cannot go on yet (its receipt not yet printed, a native file of that name still in
 // SERVERDIR, the archive copy failing) stays recorded and holds later conversions back;

@@ -34,8 +34,9 @@ bool KeptUnchanged(Server& server, const std::string& path) {
   const std::string fingerprint = platform::Md5OfFile(platform::PathOf(path));
   if (fingerprint.empty() || Identity(path, fingerprint) == entry->second) {
     LogWaitingOnce(server, kWaitMark + path,
-                   "Fisierul " + path + " a fost convertit si este pastrat (FPRWINNUSTERGE); nu se " +
-                       "converteste din nou cat timp nu se schimba");
+                   "Fisierul " + path +
+                       " a fost convertit si este pastrat (FPRWINNUSTERGE); nu se converteste din nou cat timp"
+                       " nu se schimba");
     return true;
   }
   kept.erase(entry);

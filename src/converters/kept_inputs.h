@@ -15,8 +15,8 @@ namespace zorvane {
 // is forgotten (false: it is a new one, even with the same content).
 bool KeptUnchanged(Server& server, const std::string& path);
 
-// Remembers the file at path with the MD5 of its converted content and its last write; files that are
-// gone are forgotten. False when the list could not be written.
+// Remembers the file at path with the MD5 of its converted content and its last
+// write; files that are gone are forgotten. False when the list could not be written.
 bool RememberKeptInput(const Server& server, const std::string& path, const std::string& fingerprint);
 
 }  // namespace zorvane
