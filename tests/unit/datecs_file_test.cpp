@@ -14,7 +14,7 @@
 #include "converters/fiscal_wire.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
-#include "support/device_fixture.h"
+#include "support/converter_fixture.h"
 
 namespace zorvane {
 namespace {
@@ -26,49 +26,22 @@ using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
 
-std::string Sep() { return std::string(1, platform::PathSeparator()); }
-
-// A relative path written with "/" in the system's own separators.
-std::string Native(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = platform::PathSeparator();
-  return path;
-}
+using testing_support::Native;
+using testing_support::Sep;
 
 const std::string kPaine = "Paine                   ";
 
-class DatecsFileTest : public testing_support::DeviceFixture {
+class DatecsFileTest : public testing_support::ConverterFixture {
  protected:
-  DatecsFileTest() {
-    for (const char* name : {"Bonuri", "Datecs", "FiscalWire", "Raspuns"})
-      platform::MakeDirectory(platform::PathOf(folder / name));
-    server.settings.SERVERDIR = folder / "Bonuri" + Sep();
+  DatecsFileTest() : ConverterFixture({"Datecs", "FiscalWire", "Raspuns"}) {
     server.settings.DATECS = folder / "Datecs" + Sep();
     server.settings.FISCALWIRE = folder / "FiscalWire" + Sep();
-    server.device.fiscalized = 1;
-    printer->AnswerObject("GetDailyReport", {{"counter", Variant::Int(12)}});
-    printer->AnswerInt("GetBonNumber", {41});
     printer->AnswerObject("GetTaxPercents", {{"taxgrp1", Variant::Str("19.00")},
                                              {"taxgrp2", Variant::Str("9.00")},
                                              {"taxgrp3", Variant::Str("5.00")},
                                              {"taxgrp4", Variant::Str("0.00")},
                                              {"taxgrp5", Variant::Str("0.00")}});
   }
-
-  std::string Input(const std::string& input, const std::string& name, const std::string& bytes) {
-    folder.Write(input + Sep() + name, bytes);
-    return folder / input + Sep() + name;
-  }
-
-  std::vector<std::string> Files(const std::string& name) const { return testing_support::FilesIn(folder / name); }
-
-  // The content of the one file archived for the period Z0013 of an input folder.
-  std::string Archived(const std::string& input, const std::string& name) const {
-    return testing_support::OneArchivedCopy(folder / input + Sep() + "Backup" + Sep() + "Z0013", name);
-  }
-
-  std::string Log() const { return folder.Read("log.log"); }
-  std::string Queued(const std::string& name) const { return folder.Read("Bonuri" + Sep() + name); }
 };
 
 TEST_F(DatecsFileTest, DatecsFileIsQueuedAnsweredAndArchived) {
