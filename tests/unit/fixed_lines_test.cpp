@@ -78,7 +78,8 @@ const LineCase kLineCases[] = {
     {"VoidWithDepartment", false, {Sale("Paine", "000002502-0000100014-")}, {"S|" + kPaine + "|1|2.50|1.000|4"}},
     {"NameCutTo42Characters",
      false,
-     {Sale("\xC8\x98nitel de porc \xC8\x99i cartofi pr\xC4\x83jiti cu sos \xC8\x9B" "ar\xC4\x83nesc",
+     {Sale("\xC8\x98nitel de porc \xC8\x99i cartofi pr\xC4\x83jiti cu sos \xC8\x9B"
+           "ar\xC4\x83nesc",
            "00001000200000100010 ")},
      {"V|\xC8\x98nitel de porc \xC8\x99i cartofi pr\xC4\x83jiti cu sos \xC8\x9B|1|10.00|1.000|0|0"}},
     {"ShortNameWithRomanianLettersPaddedByCharacters",
@@ -161,7 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"LetterInThePrice",
                        {"KARAT", Sale("Paine", "0000O250200000100010 ")},
                        "linia 2 (*Paine 0000O250200000100010 ): blocul"},
-        UnreadableCase{"RomanianLetterInTheBlock", {"ZEKA", Sale("Paine", "0000\xC8\x9B" "250200000100010")}, "blocul"},
+        UnreadableCase{"RomanianLetterInTheBlock",
+                       {"ZEKA", Sale("Paine",
+                                     "0000\xC8\x9B"
+                                     "250200000100010")},
+                       "blocul"},
         UnreadableCase{"UnknownPriceKind", {"KARAT", Sale("Paine", "00000250100000100010 ")}, "felul valorii \"1\""},
         UnreadableCase{"PaymentTypeNine", {"KARAT", R("9", "00000100")}, "tipul de plata 9 nu exista"},
         UnreadableCase{"PaymentTypeLetter", {"KARAT", R("x", "00000100")}, "pozitiile 3-3 nu sunt cifre"},
@@ -171,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"CashAmountCut", {"KARAT", "R -0000500"}, "prea scurta pentru pozitiile 4-11"},
         UnreadableCase{"SurchargeTooShort", {"KARAT", "+000000120"}, "prea scurta pentru un adaos"},
         UnreadableCase{"SurchargeKindUnknown", {"KARAT", "+0000001251"}, "felul valorii \"5\""},
-        UnreadableCase{"DiscountVatNotADigit", {"KARAT", "-00000012 0A"}, "pozitiile 2-9 nu sunt cifre"},
+        UnreadableCase{"DiscountValueWithABlank", {"KARAT", "-0000 01201"}, "pozitiile 2-9 nu sunt cifre"},
         UnreadableCase{"SurchargeVatNotADigit", {"KARAT", "+0000001200A"}, "pozitiile 12-12 nu sunt cifre"}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
