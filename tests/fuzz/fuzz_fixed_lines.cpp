@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converters/converter_input.h"
 #include "converters/fixed_position.h"
 #include "fuzz_conversion.h"
 #include "platform/utf8.h"
@@ -72,7 +73,8 @@ void CheckConversion(const FixedConversion& conversion) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::string text = platform::ValidUtf8(DecodeNativeText(bytes, DetectNativeEncoding(bytes)));
+  // Read as the converters read it.
+  const std::string text = ConverterInputText(bytes);
   std::vector<std::string> lines = SplitNativeLines(text);
   if (KaratBuyerLinesFirst(text, lines)) {
     // The file as rewritten, read again: already in order.
