@@ -41,12 +41,6 @@ bool AllDigits(std::string_view text) {
 // "12" in whole units: "12.00".
 std::string WholeUnitsText(std::string_view digits) { return std::to_string(SaturatedInteger(digits)) + ".00"; }
 
-// "000001500" in thousandths: "1.500".
-std::string ThousandthsText(std::string_view digits) {
-  const std::int64_t value = SaturatedInteger(digits);
-  return std::to_string(value / 1000) + "." + ZeroPadded(value % 1000, 3);
-}
-
 // A line by its character positions, counted from 1.
 class Positions {
  public:
@@ -146,7 +140,7 @@ class Converter {
       return void(Unreadable("blocul de la sfarsitul liniei nu este format din cifre"));
     std::string price;
     if (!Value(block.substr(0, 8), block.substr(8, 1), price)) return;
-    const std::string quantity = ThousandthsText(block.substr(9, 9));
+    const std::string quantity = ScaledText(SaturatedInteger(block.substr(9, 9)), 3);
     const std::string vat = block.substr(18, 1);
     const std::string department = block.substr(19, 1);
     const std::string name = platform::PaddedOrCut(NativeFieldText(line.Text(2, size - kBlockWidth - 1)), kNameWidth);

@@ -69,15 +69,6 @@ Decimal DecimalValue(std::string_view text) {
   return value;
 }
 
-// "1.000" for 1000 thousandths.
-std::string ThousandthsText(std::int64_t thousandths) {
-  std::string text = thousandths < 0 ? "-" : "";
-  const std::int64_t magnitude = thousandths < 0 ? -thousandths : thousandths;
-  return text.append(std::to_string(magnitude / 1000)).append(1, '.').append(ZeroPadded(magnitude % 1000, 3));
-}
-
-std::string CentsText(std::int64_t cents) { return HundredthsText(std::to_string(cents)); }
-
 // Price × quantity × percent / 100 in whole cents, half away from zero.
 std::int64_t DiscountCents(std::int64_t priceCents, std::int64_t thousandths, const Decimal& percent) {
   Wide product = static_cast<Wide>(priceCents) * thousandths;
@@ -86,22 +77,6 @@ std::int64_t DiscountCents(std::int64_t priceCents, std::int64_t thousandths, co
     return negative ? -kLimit : kLimit;
   }
   return DividedRounded(product, PowerOfTen(3 + 2 + percent.decimals));
-}
-
-std::vector<std::string> SplitAtTabs(std::string_view line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', start)) {
-    fields.emplace_back(line.substr(start, tab - start));
-    start = tab + 1;
-  }
-  fields.emplace_back(line.substr(start));
-  return fields;
-}
-
-const std::string& FieldOf(const std::vector<std::string>& fields, std::size_t n) {
-  static const std::string none;
-  return n >= 1 && n <= fields.size() ? fields[n - 1] : none;
 }
 
 // The printer's VAT group of a code: its first character upper-cased, a letter
@@ -138,7 +113,7 @@ class Converter {
   NativeConversion Run(const std::vector<std::string>& lines) {
     for (const std::string& read : lines) {
       const std::string line = platform::ValidUtf8(read);
-      const std::vector<std::string> fields = SplitAtTabs(line);
+      const DatecsFields fields = SplitFieldsAt(line, '\t');
       if (line.starts_with(kItemMark)) {
         Item(fields);
       } else {
@@ -150,11 +125,11 @@ class Converter {
   }
 
  private:
-  void Item(const std::vector<std::string>& fields) {
-    const std::string recordName = platform::PaddedOrCut(FieldOf(fields, 1), kRecordNameWidth);
-    std::int64_t price = SaturatedInteger(FieldOf(fields, 3)) / 100;
-    std::int64_t quantity = DecimalValue(FieldOf(fields, 2)).Scaled(3);
-    std::string vat = VatGroup(FieldOf(fields, 4));
+  void Item(const DatecsFields& fields) {
+    const std::string recordName = platform::PaddedOrCut(fields.Text(1), kRecordNameWidth);
+    std::int64_t price = SaturatedInteger(fields.Text(3)) / 100;
+    std::int64_t quantity = DecimalValue(fields.Text(2)).Scaled(3);
+    std::string vat = VatGroup(fields.Text(4));
     // A line with nothing in it: no name after the mark, no price, no quantity, group "0".
     if (recordName.find_first_not_of(' ', 1) == std::string::npos && price == 0 && quantity == 0 && vat == "0") return;
     // A minus anywhere in the numbers of the record (price, quantity, group) makes it a
@@ -164,35 +139,35 @@ class Converter {
     if (quantity < 0) quantity = -quantity;
     if (vat == "-") vat = "0";
     const std::string name = PrintedName(recordName);
-    const std::string priceText = CentsText(price);
-    const std::string quantityText = ThousandthsText(quantity);
+    const std::string priceText = ScaledText(price, 2);
+    const std::string quantityText = ScaledText(quantity, 3);
     if (isVoid) {
       result_.receipt.push_back(NativeLineOf({"S", name, vat, priceText, quantityText}));
     } else {
       result_.receipt.push_back(NativeLineOf({"V", name, vat, priceText, quantityText, "0", "0"}));
     }
-    const Decimal percent = DecimalValue(FieldOf(fields, 5));
+    const Decimal percent = DecimalValue(fields.Text(5));
     if (percent.units == 0) return;
     // The discount lowers the subtotal by the item's share; a void takes it back with its item.
     const std::int64_t discount = DiscountCents(price, quantity, percent);
-    result_.receipt.push_back(NativeLineOf({"U", "0", CentsText(isVoid ? discount : -discount), vat}));
+    result_.receipt.push_back(NativeLineOf({"U", "0", ScaledText(isVoid ? discount : -discount, 2), vat}));
   }
 
-  void Payments(const std::vector<std::string>& fields, const std::string& line) {
-    if (fields.size() < 2) {
+  void Payments(const DatecsFields& fields, const std::string& line) {
+    if (fields.fields.size() < 2) {
       if (!Trim(line).empty()) result_.dropped.push_back("linie fara plati: " + line);
       return;
     }
-    for (std::size_t n = 2; n <= fields.size(); n += 2) {
-      const std::string& code = fields[n - 1];
-      const std::string& amount = FieldOf(fields, n + 1);
+    for (std::size_t n = 2; n <= fields.fields.size(); n += 2) {
+      const std::string& code = fields.Text(n);
+      const std::string& amount = fields.Text(n + 1);
       const std::string type = PaymentType(code);
       if (type.empty()) {
         if (!Trim(code).empty() || !Trim(amount).empty())
           result_.dropped.push_back("cod de plata necunoscut " + code + ": " + line);
         continue;
       }
-      result_.receipt.push_back(NativeLineOf({"P", type, CentsText(SaturatedInteger(amount) / 100)}));
+      result_.receipt.push_back(NativeLineOf({"P", type, ScaledText(SaturatedInteger(amount) / 100, 2)}));
     }
   }
 

@@ -28,7 +28,6 @@ using testing::SizeIs;
 using testing_support::CrLfLines;
 using testing_support::JournalDocuments;
 using testing_support::NamesIn;
-using testing_support::NativeInstallation;
 using testing_support::TestFolder;
 
 std::string Sep() { return std::string(1, platform::PathSeparator()); }
@@ -64,9 +63,7 @@ TEST_F(DatecsEndToEnd, DatecsFileIsPrintedOnceAnsweredAndArchived) {
 
   EXPECT_THAT(server.Archived("done")[0], HasSubstr("[DATECS]bon1.inp"));
   ASSERT_THAT(Archived("Datecs"), SizeIs(1));
-  EXPECT_EQ(
-      folder.Read("Datecs" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() + Archived("Datecs")[0]),
-      content);
+  EXPECT_EQ(ArchivedCopy("Datecs"), content);
   const std::string answer = folder.Read("RaspunsDatecs" + Sep() + "bon1.out");
   EXPECT_THAT(answer, HasSubstr("S,1,DT000042;1;Ok;Paine alba;250;2.000;1;;\r\n"));
   EXPECT_THAT(answer, HasSubstr("T,1,DT000042;9;Ok;0;\r\n"));
@@ -105,9 +102,7 @@ TEST_F(DatecsEndToEnd, FiscalWireFileIsPrintedOnceAnsweredWithItsStatusLineAndAr
                                      R"({"type":0,"name":"NUMERAR","amount":7.15}],"total":12.15,)"))
       << receipts[0];
   ASSERT_THAT(Archived("FiscalWire"), SizeIs(1));
-  EXPECT_EQ(folder.Read("FiscalWire" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() +
-                        Archived("FiscalWire")[0]),
-            content);
+  EXPECT_EQ(ArchivedCopy("FiscalWire"), content);
   EXPECT_THAT(folder.Read("RaspunsFW" + Sep() + "bon2.txt"), HasSubstr("L;4;Ok;\r\nC;5;Ok;1;\r\n"));
   const std::string status = folder.Read("RaspunsFW" + Sep() + "bon2.nrb");
   EXPECT_TRUE(std::regex_match(status, std::regex("OK;Z=Z0002;NR=1\\|UNIQUE_ID=bon2\\.txt\\|20[0-9_]+\r\n"))) << status;

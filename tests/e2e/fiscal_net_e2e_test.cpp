@@ -27,7 +27,6 @@ using testing::SizeIs;
 using testing_support::CrLfLines;
 using testing_support::JournalDocuments;
 using testing_support::NamesIn;
-using testing_support::NativeInstallation;
 using testing_support::TestFolder;
 
 std::string Sep() { return std::string(1, platform::PathSeparator()); }
@@ -38,10 +37,6 @@ class FiscalNetEndToEnd : public testing_support::ConverterEndToEnd {
       : ConverterEndToEnd({"ServerDir=Bonuri", "ServerRaspuns=raspuns.txt", "MsgTimeout=-1", "FiscalNet=FiscalNet",
                            "FiscalNetRaspuns=RaspunsFN\\*.out"},
                           {"RaspunsFN"}) {}
-
-  std::string BackupFolder(const std::string& input) const {
-    return input + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder;
-  }
 };
 
 TEST_F(FiscalNetEndToEnd, FiscalNetFileIsPrintedOnceAnsweredAndArchived) {
@@ -67,7 +62,7 @@ TEST_F(FiscalNetEndToEnd, FiscalNetFileIsPrintedOnceAnsweredAndArchived) {
   EXPECT_THAT(server.Archived("done")[0], HasSubstr("[FiscalNet]["));
   EXPECT_THAT(server.Archived("done")[0], HasSubstr("]bon1.txt"));
   ASSERT_THAT(Archived("FiscalNet"), SizeIs(1));
-  EXPECT_EQ(folder.Read(BackupFolder("FiscalNet") + Sep() + Archived("FiscalNet")[0]), content);
+  EXPECT_EQ(ArchivedCopy("FiscalNet"), content);
   EXPECT_THAT(NamesIn(folder / "FiscalNet"), testing::ElementsAre("Backup"));
   // Answered before the printing: the printer's receipt number then.
   EXPECT_EQ(folder.Read("RaspunsFN" + Sep() + "bon1.out"), "BONOK=1\r\nNRBON=0\r\n");

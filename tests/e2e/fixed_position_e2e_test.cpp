@@ -28,10 +28,7 @@ using testing::SizeIs;
 using testing_support::CrLfLines;
 using testing_support::JournalDocuments;
 using testing_support::NamesIn;
-using testing_support::NativeInstallation;
 using testing_support::TestFolder;
-
-std::string Sep() { return std::string(1, platform::PathSeparator()); }
 
 class FixedPositionEndToEnd : public testing_support::ConverterEndToEnd {
  protected:
@@ -68,9 +65,7 @@ TEST_F(FixedPositionEndToEnd, KaratFileInTheTremolFolderIsPrintedOnceWithItsCash
   EXPECT_LT(journal.find(R"("kind":"fiscal")"), journal.find(R"("kind":"cash-in")"));
 
   ASSERT_THAT(Archived("Tremol"), SizeIs(1));
-  EXPECT_EQ(
-      folder.Read("Tremol" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() + Archived("Tremol")[0]),
-      content);
+  EXPECT_EQ(ArchivedCopy("Tremol"), content);
   EXPECT_THAT(NamesIn(folder / "Tremol"), testing::ElementsAre("Backup"));
   EXPECT_THAT(folder.Read("log.log"), HasSubstr("bon1.txt - convertit in "));
 }
@@ -90,9 +85,7 @@ TEST_F(FixedPositionEndToEnd, FprWinFileIsPrintedOnceArchivedAndAnsweredWithItsN
   EXPECT_THAT(receipts[0], HasSubstr(R"("payments":[{"type":0,"name":"NUMERAR","amount":25.10}],"total":25.10,)"))
       << receipts[0];
   ASSERT_THAT(Archived("FprWin"), SizeIs(1));
-  EXPECT_EQ(
-      folder.Read("FprWin" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() + Archived("FprWin")[0]),
-      content);
+  EXPECT_EQ(ArchivedCopy("FprWin"), content);
   EXPECT_THAT(NamesIn(folder / "FprWin"), testing::ElementsAre("Backup"));
   EXPECT_EQ(folder.Read("nrbon.txt"), CrLfLines({"[check]", "number=00001"}));
   EXPECT_FALSE(folder.Exists("nrbon.txt.fprwinraspuns"));

@@ -25,10 +25,7 @@ using testing::SizeIs;
 using testing_support::CrLfLines;
 using testing_support::JournalDocuments;
 using testing_support::NamesIn;
-using testing_support::NativeInstallation;
 using testing_support::TestFolder;
-
-std::string Sep() { return std::string(1, platform::PathSeparator()); }
 
 class RomposEndToEnd : public testing_support::ConverterEndToEnd {
  protected:
@@ -64,9 +61,7 @@ TEST_F(RomposEndToEnd, FileIsPrintedOnceWithItsDiscountAndPaymentsAndArchived) {
 
   EXPECT_THAT(server.Archived("done")[0], HasSubstr("[ROMPOS]bon1.txt"));
   ASSERT_THAT(Archived("Rompos"), SizeIs(1));
-  EXPECT_EQ(
-      folder.Read("Rompos" + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder + Sep() + Archived("Rompos")[0]),
-      content);
+  EXPECT_EQ(ArchivedCopy("Rompos"), content);
   EXPECT_THAT(NamesIn(folder / "Rompos"), testing::ElementsAre("Backup"));
   const std::string log = folder.Read("log.log");
   EXPECT_THAT(log, HasSubstr("bon1.txt - linie ignorata (cod de plata necunoscut c: Total\tA\t30000\tc\t100)"));

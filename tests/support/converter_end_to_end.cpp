@@ -26,8 +26,21 @@ void ConverterEndToEnd::Drop(const std::string& input, const std::string& name, 
                                    platform::PathOf(folder / (input + Sep() + name))));
 }
 
+namespace {
+
+std::string BackupFolder(const std::string& input) {
+  return input + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder;
+}
+
+}  // namespace
+
 std::vector<std::string> ConverterEndToEnd::Archived(const std::string& input) const {
-  return NamesIn(folder / (input + Sep() + "Backup" + Sep() + NativeInstallation::kZFolder));
+  return NamesIn(folder / BackupFolder(input));
+}
+
+std::string ConverterEndToEnd::ArchivedCopy(const std::string& input) const {
+  const std::vector<std::string> names = Archived(input);
+  return names.empty() ? "" : folder.Read(BackupFolder(input) + Sep() + names[0]);
 }
 
 bool ConverterEndToEnd::Printed(const std::string& input, std::size_t nativeFiles) const {

@@ -24,6 +24,8 @@ class ConverterEndToEnd : public testing::Test {
 
   // Names of the files archived in the input folder's Backup for the Z period.
   std::vector<std::string> Archived(const std::string& input) const;
+  // The content of the first file archived there (empty when none).
+  std::string ArchivedCopy(const std::string& input) const;
 
   // The file is converted and archived, and its native files (the receipt, and the
   // command files after it) printed and archived as done.
