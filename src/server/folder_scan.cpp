@@ -73,12 +73,19 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
   // empty ones included, so that a build that has it later still finds them.
   const auto processor = server.processors.find(scanType);
   if (processor == server.processors.end()) return;
-  if (!platform::IsDirectory(platform::PathOf(folder))) return;
+  if (!server.folderWatches.MustList(folder)) return;
+  const platform::Path where = platform::PathOf(folder);
+  std::vector<platform::DirEntry> entries;
+  if (!platform::IsDirectory(where) || !platform::ListDirectory(where, "*", entries)) {
+    server.folderWatches.Missing(folder);
+    return;
+  }
 
+  // One listing serves every mask; each mask takes its files in turn.
+  bool heldByWriter = false;
   for (const std::string& mask : SplitMasks(maskList)) {
-    std::vector<platform::DirEntry> entries;
-    if (!platform::ListDirectory(platform::PathOf(folder), mask, entries)) continue;
     for (const platform::DirEntry& entry : entries) {
+      if (!platform::WildcardMatch(entry.name, mask)) continue;
       // Asked to stop: the file just processed was finished, no further one is started.
       if (platform::StopRequested()) return;
       server.clock.SleepMs(1);  // bounds the CPU time of folders full of stale files
@@ -86,7 +93,10 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
       const std::string path = JoinFolderAndName(folder, entry.name);
       const platform::Path file = platform::PathOf(path);
       // Still held by its writer, or already gone: seen again in a later pass.
-      if (!platform::IsReleasedByWriter(file)) continue;
+      if (!platform::IsReleasedByWriter(file)) {
+        heldByWriter = heldByWriter || platform::FileExists(file);
+        continue;
+      }
       if (platform::FileSize(file) == 0) {
         const platform::Path removed = platform::PathOf(path + ".fisier0");
         platform::RenameFile(file, removed);
@@ -96,6 +106,7 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
       processor->second(path);
     }
   }
+  server.folderWatches.Listed(folder, heldByWriter);
 }
 
 }  // namespace zorvane

@@ -10,6 +10,7 @@
 #include "device/device.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "server/folder_watches.h"
 #include "server/log.h"
 #include "server/operator_interface.h"
 #include "server/settings.h"
@@ -49,6 +50,7 @@ struct Server {
   // spending paper in a loop.
   std::map<std::string, int> annulledTries;
   std::map<int, FileProcessor> processors;  // by scan type; a type without one leaves its files alone
+  FolderWatches folderWatches;              // which input folders a scan pass lists
 
   // Display and note files shown or printed whose archive copy has not succeeded yet:
   // path → MD5 of the content (receipts/archive_wait.h), read once from the working folder.

@@ -27,6 +27,16 @@ struct Handed {
   friend void PrintTo(const Handed& h, std::ostream* os) { *os << h.type << ":" << h.path; }
 };
 
+// Waits on real time for a condition another process brings about.
+template <typename Condition>
+bool WaitFor(Condition condition, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 20) {
+    if (condition()) return true;
+    platform::SystemClock().SleepMs(20);
+  }
+  return condition();
+}
+
 class FolderScanTest : public testing::Test {
  protected:
   // Every scan type gets a processor that records what it was handed and then owns the
@@ -209,14 +219,56 @@ TEST_F(FolderScanTest, MissingFolderIsSkipped) {
   EXPECT_EQ(clock.SleptMs(), 0);
 }
 
-// Waits on real time for a condition another process brings about.
-template <typename Condition>
-bool WaitFor(Condition condition, int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 20) {
-    if (condition()) return true;
-    platform::SystemClock().SleepMs(20);
-  }
-  return condition();
+// A processor that leaves its files: the scan hands them over at every listing.
+TEST_F(FolderScanTest, WatchedFolderIsListedWhenItChangesAndAtTheListingInterval) {
+  server.settings.SERVERDIR = Folder("bonuri");
+  Put(In(server.settings.SERVERDIR, "a.txt"));
+  server.processors[ScanNative] = [&](const std::string& path) { handed.push_back({ScanNative, path}); };
+
+  FolderScanPass(server);
+  FolderScanPass(server);
+  EXPECT_THAT(HandedNames(), ElementsAre("a.txt")) << "nothing changed: no second listing";
+
+  Put(In(server.settings.SERVERDIR, "b.txt"));
+  // Windows tells of the change a moment later; the test clock stays where it is.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        FolderScanPass(server);
+        return handed.size() > 1;
+      },
+      5000));
+  EXPECT_THAT(HandedNames(), testing::UnorderedElementsAre("a.txt", "a.txt", "b.txt"));
+
+  handed.clear();
+  FolderScanPass(server);
+  EXPECT_THAT(handed, IsEmpty());
+  clock.Advance(FolderWatches::kListingIntervalMs);
+  FolderScanPass(server);
+  EXPECT_THAT(HandedNames(), testing::UnorderedElementsAre("a.txt", "b.txt")) << "listed again at the interval";
+}
+
+TEST_F(FolderScanTest, WithoutNotificationsEveryPassLists) {
+  server.folderWatches.notifications = false;
+  server.settings.SERVERDIR = Folder("bonuri");
+  Put(In(server.settings.SERVERDIR, "a.txt"));
+  server.processors[ScanNative] = [&](const std::string& path) { handed.push_back({ScanNative, path}); };
+
+  FolderScanPass(server);
+  FolderScanPass(server);
+
+  EXPECT_THAT(HandedNames(), ElementsAre("a.txt", "a.txt"));
+}
+
+TEST_F(FolderScanTest, FolderMadeAfterTheFirstPassIsListedAtOnce) {
+  server.settings.SERVERDIR = folder / "bonuri" + platform::PathSeparator();
+  RecordAllTypes();
+  FolderScanPass(server);
+
+  Folder("bonuri");
+  Put(In(server.settings.SERVERDIR, "a.txt"));
+  FolderScanPass(server);
+
+  EXPECT_THAT(HandedNames(), ElementsAre("a.txt"));
 }
 
 TEST_F(FolderScanTest, FileHeldOpenByItsWriterWaitsForALaterPass) {

@@ -1,0 +1,36 @@
+// Change notifications of folders: which watched folders may have changed since they
+// were last asked about, so that a folder nobody touched need not be listed again.
+#pragma once
+
+#include <memory>
+
+#include "platform/paths.h"
+
+namespace platform {
+
+class FolderWatcher {
+ public:
+  enum class Change {
+    None,  // nothing happened in the folder since the last poll
+    Some,  // something may have changed
+    Lost,  // the watch ended (folder removed or renamed, notifications failed): watch again
+  };
+
+  FolderWatcher();
+  ~FolderWatcher();
+  FolderWatcher(const FolderWatcher&) = delete;
+  FolderWatcher& operator=(const FolderWatcher&) = delete;
+
+  // Starts watching the entries of folder (not its subfolders); -1 when the system
+  // cannot watch it (a missing folder, a file system without notifications).
+  int Watch(const Path& folder);
+  void Unwatch(int watch);
+  // What happened since the last poll of this watch; a new watch starts with None.
+  Change Poll(int watch);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

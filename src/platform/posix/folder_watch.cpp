@@ -1,0 +1,98 @@
+#include "platform/folder_watch.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kEvents = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB |
+                                  IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+}  // namespace
+
+// One inotify instance for every folder (the system allows a user few instances but
+// many watches). Two watches of one folder share the kernel's watch and each keeps
+// its own news.
+struct FolderWatcher::State {
+  int fd = -1;
+  int next = 0;
+  std::map<int, int> kernelWatch;    // watch → the kernel's watch descriptor
+  std::map<int, Change> news;        // watch → what happened since its last poll
+
+  void Note(int descriptor, Change change) {
+    for (const auto& [watch, kernel] : kernelWatch) {
+      if (descriptor != -1 && kernel != descriptor) continue;
+      Change& now = news[watch];
+      if (now != Change::Lost) now = change;
+    }
+  }
+
+  // Reads every event waiting; an overflow means any folder may have changed.
+  void Drain() {
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got <= 0) {
+        if (got < 0 && errno == EINTR) continue;
+        return;
+      }
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->mask & IN_Q_OVERFLOW) {
+          Note(-1, Change::Some);
+        } else if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+          Note(event->wd, Change::Lost);
+        } else {
+          Note(event->wd, Change::Some);
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+};
+
+FolderWatcher::FolderWatcher() : state_(std::make_unique<State>()) {
+  state_->fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+}
+
+FolderWatcher::~FolderWatcher() {
+  if (state_->fd >= 0) ::close(state_->fd);
+}
+
+int FolderWatcher::Watch(const Path& folder) {
+  if (state_->fd < 0) return -1;
+  // Events of the folder from before this watch belong to nobody.
+  state_->Drain();
+  const int kernel = ::inotify_add_watch(state_->fd, folder.c_str(), kEvents);
+  if (kernel < 0) return -1;
+  const int watch = state_->next++;
+  state_->kernelWatch[watch] = kernel;
+  state_->news[watch] = Change::None;
+  return watch;
+}
+
+void FolderWatcher::Unwatch(int watch) {
+  const auto found = state_->kernelWatch.find(watch);
+  if (found == state_->kernelWatch.end()) return;
+  const int kernel = found->second;
+  state_->kernelWatch.erase(found);
+  state_->news.erase(watch);
+  for (const auto& [other, shared] : state_->kernelWatch)
+    if (shared == kernel) return;
+  ::inotify_rm_watch(state_->fd, kernel);
+}
+
+FolderWatcher::Change FolderWatcher::Poll(int watch) {
+  if (state_->kernelWatch.count(watch) == 0) return Change::Lost;
+  state_->Drain();
+  const Change change = state_->news[watch];
+  if (change == Change::Some) state_->news[watch] = Change::None;
+  return change;
+}
+
+}  // namespace platform
