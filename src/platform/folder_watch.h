@@ -25,7 +25,11 @@ class FolderWatcher {
   // cannot watch it (a missing folder, a file system without notifications).
   int Watch(const Path& folder);
   void Unwatch(int watch);
-  // What happened since the last poll of this watch; a new watch starts with None.
+  // Collects what the system told of every watch since the last refresh; done once
+  // before the folders are polled and listed, so that nothing after it goes unnoticed.
+  void Refresh();
+  // What happened to the folder up to the last refresh and was not polled yet; a new
+  // watch starts with None.
   Change Poll(int watch);
 
  private:

@@ -62,6 +62,7 @@ void FolderScanPass(Server& server) {
       {s.FISCALNET, s.FISCALNETFILE, ScanFiscalNet},
       {s.FISCALWIRE, s.FISCALWIREFILE, ScanFiscalWire},
   };
+  server.folderWatches.Refresh();
   for (const Input& input : inputs) {
     // Copies: a processor may reload the configuration while it works.
     if (!input.folder.empty()) ScanFolder(server, std::string(input.folder), std::string(input.masks), input.type);

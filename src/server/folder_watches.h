@@ -23,6 +23,8 @@ class FolderWatches {
   // Off: no folder is watched and every pass lists every folder.
   bool notifications = true;
 
+  // Once a pass, before any folder of it is asked about.
+  void Refresh() { watcher_.Refresh(); }
   // Asked before the folder's files are listed; the news it reads are consumed.
   bool MustList(const std::string& folder);
   // After a listing: heldByWriter when a file was skipped because its writer still had

@@ -16,7 +16,12 @@ using testing_support::WaitFor;
 
 // Windows reports changes a moment after they happen; Linux at once.
 bool Reported(FolderWatcher& watcher, int watch) {
-  return WaitFor([&] { return watcher.Poll(watch) != FolderWatcher::Change::None; }, 5000);
+  return WaitFor(
+      [&] {
+        watcher.Refresh();
+        return watcher.Poll(watch) != FolderWatcher::Change::None;
+      },
+      5000);
 }
 
 TEST(PlatformFolderWatch, TellsOfEveryWayAFileArrivesOrLeaves) {
@@ -36,10 +41,13 @@ TEST(PlatformFolderWatch, TellsOfEveryWayAFileArrivesOrLeaves) {
   EXPECT_TRUE(Reported(watcher, watch)) << "deleted";
 
   // A change elsewhere is not news for this folder.
-  platform::SystemClock().SleepMs(100);
-  while (watcher.Poll(watch) != FolderWatcher::Change::None) platform::SystemClock().SleepMs(100);
+  do {
+    platform::SystemClock().SleepMs(100);
+    watcher.Refresh();
+  } while (watcher.Poll(watch) != FolderWatcher::Change::None);
   folder.Write("elsewhere.txt", "x");
   platform::SystemClock().SleepMs(100);
+  watcher.Refresh();
   EXPECT_EQ(watcher.Poll(watch), FolderWatcher::Change::None);
 }
 

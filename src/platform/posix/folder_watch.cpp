@@ -87,9 +87,12 @@ void FolderWatcher::Unwatch(int watch) {
   ::inotify_rm_watch(state_->fd, kernel);
 }
 
+void FolderWatcher::Refresh() {
+  if (state_->fd >= 0) state_->Drain();
+}
+
 FolderWatcher::Change FolderWatcher::Poll(int watch) {
   if (state_->kernelWatch.count(watch) == 0) return Change::Lost;
-  state_->Drain();
   const Change change = state_->news[watch];
   if (change == Change::Some) state_->news[watch] = Change::None;
   return change;
