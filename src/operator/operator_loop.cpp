@@ -100,6 +100,7 @@ void RunOperatorLoop(Server& server) {
   platform::WatchStopRequests();
   OperatorLoop loop;
   StartOperatorLoop(server, loop);
+  server.folderWatches.WakeOn(server.workingFolder);
   for (;;) {
     OperatorLoopPass(server, loop);
     if (loop.quit) return;
@@ -107,6 +108,10 @@ void RunOperatorLoop(Server& server) {
       server.log.WriteLog("Oprire ceruta din afara (Ctrl-C sau semnal de oprire): bucla operatorului se incheie.");
       return;
     }
+    // A pass that found nothing to do: the next one starts when a folder tells of a
+    // change, or when a listing is due.
+    const int idle = server.folderWatches.IdleMs();
+    if (idle > 0) server.folderWatches.WaitForNews(idle);
   }
 }
 

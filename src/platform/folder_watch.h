@@ -28,6 +28,9 @@ class FolderWatcher {
   // Collects what the system told of every watch since the last refresh; done once
   // before the folders are polled and listed, so that nothing after it goes unnoticed.
   void Refresh();
+  // Waits up to milliseconds, less when any watched folder changes (or a signal comes
+  // on Linux); what happened is left for the next refresh.
+  void Wait(int milliseconds);
   // What happened to the folder up to the last refresh and was not polled yet; a new
   // watch starts with None.
   Change Poll(int watch);

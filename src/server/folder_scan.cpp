@@ -84,6 +84,7 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
 
   // One listing serves every mask; each mask takes its files in turn.
   bool heldByWriter = false;
+  bool handed = false;
   for (const std::string& mask : SplitMasks(maskList)) {
     for (const platform::DirEntry& entry : entries) {
       if (!platform::WildcardMatch(entry.name, mask)) continue;
@@ -104,10 +105,11 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
         platform::ForceDelete(removed);
         continue;
       }
+      handed = true;
       processor->second(path);
     }
   }
-  server.folderWatches.Listed(folder, heldByWriter);
+  server.folderWatches.Listed(folder, heldByWriter, handed);
 }
 
 }  // namespace zorvane

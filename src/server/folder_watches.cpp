@@ -4,9 +4,16 @@
 
 namespace zorvane {
 
+void FolderWatches::Refresh() {
+  watcher_.Refresh();
+  busy_ = false;
+  for (auto& [name, state] : folders_) state.askedThisPass = false;
+}
+
 bool FolderWatches::MustList(const std::string& folder) {
   using Change = platform::FolderWatcher::Change;
   Folder& state = folders_[folder];
+  state.askedThisPass = true;
   const std::int64_t now = clock_.MonotonicMs();
   bool changed = false;
   if (state.watch >= 0) {
@@ -21,19 +28,25 @@ bool FolderWatches::MustList(const std::string& folder) {
   if (state.watch < 0) {
     // Watched before the listing, so that nothing after its start goes unnoticed. A
     // folder the system cannot watch is listed every pass and tried again at the
-    // listing interval.
-    if (!state.watchTried || now - state.watchTriedAt >= kListingIntervalMs) {
+    // listing interval; a missing one is looked for at that interval only.
+    const bool retry = !state.watchTried || now - state.watchTriedAt >= kListingIntervalMs;
+    if (retry) {
       state.watchTried = true;
       state.watchTriedAt = now;
       if (notifications) state.watch = watcher_.Watch(platform::PathOf(folder));
+    } else if (state.missing) {
+      return false;
     }
     return true;
   }
   return changed || state.again || !state.listed || now - state.listedAt >= kListingIntervalMs;
 }
 
-void FolderWatches::Listed(const std::string& folder, bool heldByWriter) {
+void FolderWatches::Listed(const std::string& folder, bool heldByWriter, bool handed) {
   Folder& state = folders_[folder];
+  // An unwatched folder is listed again at once.
+  if (heldByWriter || handed || state.watch < 0) busy_ = true;
+  state.missing = false;
   state.listed = true;
   state.listedAt = clock_.MonotonicMs();
   state.again = heldByWriter;
@@ -44,6 +57,26 @@ void FolderWatches::Missing(const std::string& folder) {
   if (state.watch >= 0) watcher_.Unwatch(state.watch);
   state.watch = -1;
   state.listed = false;
+  state.missing = true;
+}
+
+int FolderWatches::IdleMs() const {
+  if (busy_) return 0;
+  const std::int64_t now = clock_.MonotonicMs();
+  std::int64_t idle = kListingIntervalMs;
+  for (const auto& [name, state] : folders_) {
+    if (!state.askedThisPass) continue;
+    if (state.watch < 0 && !state.missing) return 0;
+    if (state.watch >= 0 && !state.listed) return 0;
+    const std::int64_t due = (state.watch < 0 ? state.watchTriedAt : state.listedAt) + kListingIntervalMs;
+    if (due - now < idle) idle = due - now;
+  }
+  return idle > 0 ? static_cast<int>(idle) : 0;
+}
+
+void FolderWatches::WakeOn(const std::string& folder) {
+  if (wakeWatch_ >= 0) watcher_.Unwatch(wakeWatch_);
+  wakeWatch_ = notifications ? watcher_.Watch(platform::PathOf(folder)) : -1;
 }
 
 }  // namespace zorvane

@@ -24,14 +24,25 @@ class FolderWatches {
   bool notifications = true;
 
   // Once a pass, before any folder of it is asked about.
-  void Refresh() { watcher_.Refresh(); }
+  void Refresh();
   // Asked before the folder's files are listed; the news it reads are consumed.
   bool MustList(const std::string& folder);
   // After a listing: heldByWriter when a file was skipped because its writer still had
-  // it open (its release need not be notified), so the next pass lists again.
-  void Listed(const std::string& folder, bool heldByWriter);
+  // it open (its release need not be notified), so the next pass lists again; handed
+  // when a file went to its processor.
+  void Listed(const std::string& folder, bool heldByWriter, bool handed);
   // The folder is missing: its watch is dropped, to be made again once it exists.
   void Missing(const std::string& folder);
+
+  // After a pass: how long the loop may wait for news before the next one, 0 when the
+  // pass had work or a folder of it must be listed again at once; at most until the
+  // next listing of a folder of the pass is due.
+  int IdleMs() const;
+  // Waits for news from any watched folder, at most milliseconds (real time).
+  void WaitForNews(int milliseconds) { watcher_.Wait(milliseconds); }
+  // Changes in this folder also end a wait for news (the working folder: the export
+  // marker, answers taken by point-of-sale programs); it is never listed for them.
+  void WakeOn(const std::string& folder);
 
  private:
   struct Folder {
@@ -41,11 +52,15 @@ class FolderWatches {
     bool watchTried = false;
     bool listed = false;
     bool again = false;
+    bool missing = false;
+    bool askedThisPass = false;
   };
 
   platform::Clock& clock_;
   platform::FolderWatcher watcher_;
   std::map<std::string, Folder> folders_;
+  bool busy_ = false;  // this pass had work or must be followed at once
+  int wakeWatch_ = -1;
 };
 
 }  // namespace zorvane

@@ -242,6 +242,7 @@ TEST_F(FolderScanTest, WatchedFolderIsListedWhenItChangesAndAtTheListingInterval
   handed.clear();
   FolderScanPass(server);
   EXPECT_THAT(handed, IsEmpty());
+  EXPECT_GT(server.folderWatches.IdleMs(), 0) << "nothing to do: the loop may wait for news";
   clock.Advance(FolderWatches::kListingIntervalMs);
   FolderScanPass(server);
   EXPECT_THAT(HandedNames(), testing::UnorderedElementsAre("a.txt", "b.txt")) << "listed again at the interval";
@@ -257,15 +258,19 @@ TEST_F(FolderScanTest, WithoutNotificationsEveryPassLists) {
   FolderScanPass(server);
 
   EXPECT_THAT(HandedNames(), ElementsAre("a.txt", "a.txt"));
+  EXPECT_EQ(server.folderWatches.IdleMs(), 0) << "an unwatched folder is listed again at once";
 }
 
-TEST_F(FolderScanTest, FolderMadeAfterTheFirstPassIsListedAtOnce) {
+// A missing folder cannot be watched: it is looked for again at the listing interval.
+TEST_F(FolderScanTest, FolderMadeLaterIsListedWithinTheListingInterval) {
   server.settings.SERVERDIR = folder / "bonuri" + platform::PathSeparator();
   RecordAllTypes();
   FolderScanPass(server);
+  EXPECT_EQ(server.folderWatches.IdleMs(), FolderWatches::kListingIntervalMs);
 
   Folder("bonuri");
   Put(In(server.settings.SERVERDIR, "a.txt"));
+  clock.Advance(FolderWatches::kListingIntervalMs);
   FolderScanPass(server);
 
   EXPECT_THAT(HandedNames(), ElementsAre("a.txt"));

@@ -1,5 +1,6 @@
 #include "platform/folder_watch.h"
 
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -85,6 +86,16 @@ void FolderWatcher::Unwatch(int watch) {
   for (const auto& [other, shared] : state_->kernelWatch)
     if (shared == kernel) return;
   ::inotify_rm_watch(state_->fd, kernel);
+}
+
+void FolderWatcher::Wait(int milliseconds) {
+  if (state_->fd < 0) {
+    ::poll(nullptr, 0, milliseconds);
+    return;
+  }
+  pollfd events{state_->fd, POLLIN, 0};
+  // A signal (a stop request) ends the wait too: poll is never restarted.
+  ::poll(&events, 1, milliseconds);
 }
 
 void FolderWatcher::Refresh() {

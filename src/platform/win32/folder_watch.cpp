@@ -46,6 +46,18 @@ void FolderWatcher::Unwatch(int watch) {
   state_->news.erase(watch);
 }
 
+void FolderWatcher::Wait(int milliseconds) {
+  std::vector<HANDLE> handles;
+  for (const auto& [watch, handle] : state_->handles) {
+    if (state_->news[watch] != Change::Lost && handles.size() < MAXIMUM_WAIT_OBJECTS) handles.push_back(handle);
+  }
+  if (handles.empty()) {
+    Sleep(static_cast<DWORD>(milliseconds));
+    return;
+  }
+  WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, static_cast<DWORD>(milliseconds));
+}
+
 void FolderWatcher::Refresh() {
   std::vector<int> watches;
   std::vector<HANDLE> handles;
