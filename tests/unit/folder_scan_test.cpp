@@ -276,6 +276,32 @@ TEST_F(FolderScanTest, FolderMadeLaterIsListedWithinTheListingInterval) {
   EXPECT_THAT(HandedNames(), ElementsAre("a.txt"));
 }
 
+// Linux tells of the removal at once; Wine does not, and the listing interval finds the
+// folder missing.
+TEST_F(FolderScanTest, WatchedFolderRemovedAndMadeAgainIsListedWithinTheListingInterval) {
+  server.settings.SERVERDIR = Folder("bonuri");
+  RecordAllTypes();
+  FolderScanPass(server);
+  ASSERT_TRUE(platform::RemoveTree(platform::PathOf(server.settings.SERVERDIR)));
+  clock.Advance(FolderWatches::kListingIntervalMs);
+  FolderScanPass(server);
+
+  Folder("bonuri");
+  Put(In(server.settings.SERVERDIR, "a.txt"));
+  clock.Advance(FolderWatches::kListingIntervalMs);
+  FolderScanPass(server);
+  EXPECT_THAT(HandedNames(), ElementsAre("a.txt"));
+
+  Put(In(server.settings.SERVERDIR, "b.txt"));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        FolderScanPass(server);
+        return handed.size() > 1;
+      },
+      5000))
+      << "watched again once made again";
+}
+
 TEST_F(FolderScanTest, FileHeldOpenByItsWriterWaitsForALaterPass) {
   server.settings.SERVERDIR = Folder("bonuri");
   const std::string path = In(server.settings.SERVERDIR, "bon.txt");

@@ -70,16 +70,10 @@ TEST(PlatformFolderWatch, TwoWatchesOfOneFolderEachGetTheNews) {
   EXPECT_TRUE(Reported(watcher, second)) << "the other watch of the folder goes on";
 }
 
-TEST(PlatformFolderWatch, MissingOrRemovedFolder) {
+TEST(PlatformFolderWatch, MissingFolderCannotBeWatched) {
   TestFolder folder;
   FolderWatcher watcher;
   EXPECT_EQ(watcher.Watch(PathOf(folder / "missing")), -1);
-
-  ASSERT_TRUE(platform::MakeDirectory(PathOf(folder / "in")));
-  const int watch = watcher.Watch(PathOf(folder / "in"));
-  ASSERT_GE(watch, 0);
-  ASSERT_TRUE(platform::RemoveTree(PathOf(folder / "in")));
-  EXPECT_TRUE(Reported(watcher, watch)) << "a removed folder must be listed (and found missing)";
 }
 
 }  // namespace
