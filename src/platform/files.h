@@ -28,9 +28,13 @@ bool ListDirectory(const Path& folder, std::string_view mask, std::vector<DirEnt
 bool FileExists(const Path& path);  // a file or a folder
 bool IsDirectory(const Path& path);
 std::int64_t FileSize(const Path& path);  // -1 when missing or a folder
-// The time of the file's last write, in the file system's own ticks; -1 when missing.
+// The time of the file's last write, in the file system's own ticks (which may count
+// from an epoch after 1970, so times can be negative); -1 when missing.
 // Rewritten with the same bytes, a file gets a new one.
 std::int64_t LastWriteTicks(const Path& path);
+// True when a time of LastWriteTicks lies less than milliseconds before now (or after
+// it): a further write in that time may leave it unchanged on a coarse file system.
+bool WrittenWithinMs(std::int64_t ticks, std::int64_t milliseconds);
 
 // True when no other program still holds the file open for writing (and it exists).
 // Windows: the file can be renamed onto its own name. Linux: see files.cpp.

@@ -85,6 +85,7 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
   // One listing serves every mask; each mask takes its files in turn.
   bool heldByWriter = false;
   bool handed = false;
+  bool matched = false;
   for (const std::string& mask : SplitMasks(maskList)) {
     for (const platform::DirEntry& entry : entries) {
       if (!platform::WildcardMatch(entry.name, mask)) continue;
@@ -92,6 +93,7 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
       if (platform::StopRequested()) return;
       server.clock.SleepMs(1);  // bounds the CPU time of folders full of stale files
       if (entry.isDirectory) continue;
+      matched = true;
       const std::string path = JoinFolderAndName(folder, entry.name);
       const platform::Path file = platform::PathOf(path);
       // Still held by its writer, or already gone: seen again in a later pass.
@@ -109,7 +111,7 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
       processor->second(path);
     }
   }
-  server.folderWatches.Listed(folder, heldByWriter, handed);
+  server.folderWatches.Listed(folder, heldByWriter, handed, matched);
 }
 
 }  // namespace zorvane

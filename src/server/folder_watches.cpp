@@ -1,5 +1,6 @@
 #include "server/folder_watches.h"
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace zorvane {
@@ -37,19 +38,36 @@ bool FolderWatches::MustList(const std::string& folder) {
     } else if (state.missing) {
       return false;
     }
-    return true;
+    return Listing(folder, state);
   }
-  return changed || state.again || !state.listed || now - state.listedAt >= kListingIntervalMs;
+  if (changed || state.again || !state.listed) return Listing(folder, state);
+  if (now - state.checkedAt < kListingIntervalMs) return false;
+  state.checkedAt = now;
+  // Nothing was left in the folder and its entries are as they were at the last listing.
+  if (!state.matched && !state.writtenRecently && now - state.listedAt < kFullListingMs &&
+      platform::LastWriteTicks(platform::PathOf(folder)) == state.written)
+    return false;
+  return Listing(folder, state);
 }
 
-void FolderWatches::Listed(const std::string& folder, bool heldByWriter, bool handed) {
+bool FolderWatches::Listing(const std::string& folder, Folder& state) {
+  // Taken before the listing: a change after it moves the time (unless it falls in
+  // the same tick of a coarse file system, which the recent-write rule covers).
+  state.written = platform::LastWriteTicks(platform::PathOf(folder));
+  state.writtenRecently = state.written == -1 || platform::WrittenWithinMs(state.written, 2000);
+  return true;
+}
+
+void FolderWatches::Listed(const std::string& folder, bool heldByWriter, bool handed, bool matched) {
   Folder& state = folders_[folder];
   // An unwatched folder is listed again at once.
   if (heldByWriter || handed || state.watch < 0) busy_ = true;
   state.missing = false;
   state.listed = true;
   state.listedAt = clock_.MonotonicMs();
+  state.checkedAt = state.listedAt;
   state.again = heldByWriter;
+  state.matched = matched;
 }
 
 void FolderWatches::Missing(const std::string& folder) {
@@ -68,7 +86,7 @@ int FolderWatches::IdleMs() const {
     if (!state.askedThisPass) continue;
     if (state.watch < 0 && !state.missing) return 0;
     if (state.watch >= 0 && !state.listed) return 0;
-    const std::int64_t due = (state.watch < 0 ? state.watchTriedAt : state.listedAt) + kListingIntervalMs;
+    const std::int64_t due = (state.watch < 0 ? state.watchTriedAt : state.checkedAt) + kListingIntervalMs;
     if (due - now < idle) idle = due - now;
   }
   return idle > 0 ? static_cast<int>(idle) : 0;

@@ -1,8 +1,9 @@
 // Which input folders a scan pass lists: a folder is listed when the system says
-// something in it may have changed, when it cannot be watched, when a file in it was
-// still held by its writer at the last listing, and at least every 250 ms whatever
-// the notifications say (network shares may not notify; a file left for a later
-// pass is tried again).
+// something in it may have changed, when it cannot be watched, and when a file in it
+// was still held by its writer at the last listing. Whatever the notifications say
+// (network shares may not notify), every 250 ms a folder is listed again when its
+// last listing left a file in it or when its own last-write time moved since (a file
+// added, removed or renamed), and every 5 s in any case.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ namespace zorvane {
 class FolderWatches {
  public:
   static constexpr std::int64_t kListingIntervalMs = 250;
+  static constexpr std::int64_t kFullListingMs = 5000;
 
   explicit FolderWatches(platform::Clock& clock) : clock_(clock) {}
 
@@ -29,8 +31,8 @@ class FolderWatches {
   bool MustList(const std::string& folder);
   // After a listing: heldByWriter when a file was skipped because its writer still had
   // it open (its release need not be notified), so the next pass lists again; handed
-  // when a file went to its processor.
-  void Listed(const std::string& folder, bool heldByWriter, bool handed);
+  // when a file went to its processor; matched when any file matched a mask.
+  void Listed(const std::string& folder, bool heldByWriter, bool handed, bool matched);
   // The folder is missing: its watch is dropped, to be made again once it exists.
   void Missing(const std::string& folder);
 
@@ -47,7 +49,11 @@ class FolderWatches {
  private:
   struct Folder {
     int watch = -1;
-    std::int64_t listedAt = 0;
+    std::int64_t checkedAt = 0;  // monotonic ms of the last listing or write-time check
+    std::int64_t listedAt = 0;   // monotonic ms of the last listing
+    std::int64_t written = -1;   // the folder's last-write time seen before that listing
+    bool writtenRecently = true;  // too close to that listing to tell a later change
+    bool matched = true;          // that listing found a file for a mask
     std::int64_t watchTriedAt = 0;
     bool watchTried = false;
     bool listed = false;
@@ -55,6 +61,8 @@ class FolderWatches {
     bool missing = false;
     bool askedThisPass = false;
   };
+
+  bool Listing(const std::string& folder, Folder& state);
 
   platform::Clock& clock_;
   platform::FolderWatcher watcher_;

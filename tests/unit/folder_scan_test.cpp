@@ -248,6 +248,37 @@ TEST_F(FolderScanTest, WatchedFolderIsListedWhenItChangesAndAtTheListingInterval
   EXPECT_THAT(HandedNames(), testing::UnorderedElementsAre("a.txt", "b.txt")) << "listed again at the interval";
 }
 
+// At the listing interval a folder whose last listing found no file for a mask is
+// listed again only when its own write time moved (an entry added, removed or renamed),
+// and every 5 s in any case. Here a file arrives unnoticed, its news taken by a pass
+// that found nothing and the folder's write time set back: as when it lands on a share
+// that does not notify, in the same tick of the share's clock as the listing.
+TEST_F(FolderScanTest, FileArrivingUnnoticedIsFoundByTheFullListing) {
+  server.settings.SERVERDIR = Folder("bonuri");
+  const std::string& bonuri = server.settings.SERVERDIR;
+  server.processors[ScanNative] = [&](const std::string& path) { handed.push_back({ScanNative, path}); };
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+  const auto arrivesUnnoticed = [&](const std::string& name) {
+    Put(In(bonuri, name));
+    std::filesystem::last_write_time(platform::PathOf(bonuri), longAgo);
+    platform::SystemClock().SleepMs(200);  // Windows tells of changes a moment later
+    server.folderWatches.Refresh();
+    ASSERT_TRUE(server.folderWatches.MustList(bonuri));
+    server.folderWatches.Listed(bonuri, false, false, false);
+  };
+  arrivesUnnoticed("a.txt");
+
+  for (int interval = 1; interval < FolderWatches::kFullListingMs / FolderWatches::kListingIntervalMs; ++interval) {
+    clock.Advance(FolderWatches::kListingIntervalMs);
+    FolderScanPass(server);
+  }
+  EXPECT_THAT(handed, IsEmpty()) << "the folder's entries seem unchanged: no listing";
+  clock.Advance(FolderWatches::kListingIntervalMs);
+  FolderScanPass(server);
+  EXPECT_THAT(HandedNames(), ElementsAre("a.txt")) << "the full listing after 5 s";
+
+}
+
 TEST_F(FolderScanTest, WithoutNotificationsEveryPassLists) {
   server.folderWatches.notifications = false;
   server.settings.SERVERDIR = Folder("bonuri");
