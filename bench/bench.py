@@ -187,20 +187,11 @@ class Build:
 class Server:
     """The server running its operator loop in a working folder."""
 
-    count = 0
-
     def __init__(self, build, folder):
         self.build = build
-        self.folder = folder
-        Server.count += 1
-        program = build.program("zorvane.dat")
-        if build.wine:
-            # A name of its own: taskkill finds it by its image name.
-            self.image = f"zbench{os.getpid()}-{Server.count}.exe"
-            shutil.copy(program, os.path.join(folder, self.image))
-            program = os.path.join(folder, self.image)
+        # Under Wine the loader runs the program in its own process: its pid is the server's.
         self.process = subprocess.Popen(
-            build.command(program),
+            build.command(build.program("zorvane.dat")),
             cwd=folder,
             env=build.env,
             stdin=subprocess.DEVNULL,
@@ -224,22 +215,8 @@ class Server:
         return status_kib(self.pid, "VmHWM")
 
     def stop(self):
-        if self.alive():
-            if self.build.wine:
-                deadline = time.monotonic() + 20
-                # taskkill fails once no process of that name is left.
-                while time.monotonic() < deadline:
-                    done = subprocess.run(
-                        self.build.command("taskkill", ["/F", "/IM", self.image]),
-                        env=self.build.env,
-                        stdin=subprocess.DEVNULL,
-                        capture_output=True,
-                    )
-                    if done.returncode != 0:
-                        break
-                    time.sleep(0.1)
-            else:
-                self.process.terminate()
+        # A Wine process ends at once on SIGTERM, like a program ended by the task manager.
+        self.process.terminate()
         try:
             self.process.wait(20)
         except subprocess.TimeoutExpired:
