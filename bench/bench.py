@@ -243,7 +243,9 @@ class Installation:
         for n in range(1, stale + 1):
             with open(os.path.join(self.folder, "Bonuri", f"stale{n:05d}.dat"), "wb") as f:
                 f.write(b"old\r\n")
-        build.run("vprinter", ["--folder", "vprinter", "reset"], self.folder)
+        # A printer in use: with a Z report made, the first archive does not wait 2 s
+        # for the printer to count one (ZFolderName).
+        build.run("vprinter", ["--folder", "vprinter", "reset", "--z", "1"], self.folder)
         build.run("vprinter", ["--folder", "vprinter", "fault", "clear"], self.folder)
         self.server = None
         self.done_folder = None
@@ -429,6 +431,20 @@ def measure_pauses(build, root):
     return {key: float(value) for key, value in values.items()}
 
 
+def machine_times():
+    """(busy, steal, total) jiffies of all cores, from /proc/stat."""
+    with open("/proc/stat") as f:
+        values = [int(x) for x in f.readline().split()[1:]]
+    idle = values[3] + values[4]
+    steal = values[7] if len(values) > 7 else 0
+    return sum(values[:8]) - idle - steal, steal, sum(values[:8])
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
+
+
 def counts(text):
     return [int(x) for x in str(text).split(",") if x.strip()]
 
@@ -438,6 +454,7 @@ def measure(args):
     build = Build(args.build, args.bin, args.wine)
     root = tempfile.mkdtemp(prefix=f"zorvane-bench-{args.build}-")
     results = {"build": args.build, "label": args.label or args.build, "wine": bool(args.wine), "parameters": p}
+    load_before, times_before = load_average(), machine_times()
     try:
         results["converters"] = measure_converters(build, p)
         results["pauses"] = measure_pauses(build, root)
@@ -448,6 +465,14 @@ def measure(args):
         results["latency"]["fprwin"] = measure_latency(build, root, p, "fprwin", 0, "FprWin", crlf(FPRWIN_RECEIPT))
         results["cpu"] = {str(stale): measure_cpu(build, root, p, stale) for stale in counts(p["cpu_stale"])}
         results["idle"] = {str(stale): measure_idle(build, root, p, stale) for stale in counts(p["idle_stale"])}
+        times = [after - before for after, before in zip(machine_times(), times_before)]
+        results["machine"] = {
+            "cores": os.cpu_count(),
+            "load_before": load_before,
+            "load_after": load_average(),
+            "busy_pct": times[0] * 100 / times[2] if times[2] else 0,
+            "steal_pct": times[1] * 100 / times[2] if times[2] else 0,
+        }
     finally:
         if args.keep:
             log(f"working folders kept in {root}")
@@ -641,10 +666,19 @@ def table(args):
         "printer's folder); net = minus the 2 x 25 ms pause before the server reads a native file; "
         "p99 of few drops is about their maximum. The ratio column compares the net latency, the "
         "CPU, the idle CPU, the memory and the time per line of the converters. CPU is utime + stime "
-        "from /proc (10 ms ticks); under Wine it adds the wineserver, which does the server's "
+        "from /proc (10 ms ticks) over the whole run divided by the receipts, the loop's passes "
+        "between them included; under Wine it adds the wineserver, which does the server's "
         "system work (files, synchronisation) for it. The virtual printer runs inside the server "
         "and reads and rewrites its state file on every call: its work is part of the CPU."
     )
+    for r in results:
+        m = r.get("machine")
+        if m:
+            print(
+                f"\n{r['label']}: the machine during the run: {m['cores']} cores, load average "
+                f"{m['load_before']:.1f} → {m['load_after']:.1f}, cores busy {m['busy_pct']:.0f} % "
+                f"(this run included), stolen by the host {m['steal_pct']:.0f} %."
+            )
 
 
 def main():
