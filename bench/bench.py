@@ -368,9 +368,10 @@ def measure_cpu(build, root, p, stale):
         time.sleep(1)  # the warm-up receipt's close
         cpu_before = inst.server.cpu()
         start = time.monotonic()
-        walls = []
+        walls, marks = [], [sum(cpu_before)]
         for _ in range(p["receipts"]):
             walls.append(drop_and_wait(inst, watcher, None, done_wd, "Bonuri", crlf(RECEIPT), p["timeout"])[1] * 1000)
+            marks.append(sum(inst.server.cpu()))
         wall = time.monotonic() - start
         time.sleep(0.3)  # the last receipt's close, 250 ms after its archive
         cpu_after = inst.server.cpu()
@@ -379,7 +380,13 @@ def measure_cpu(build, root, p, stale):
         watcher.close()
         inst.stop()
     n = p["receipts"]
+    # The virtual printer keeps the day's journal in the state file it reads and rewrites
+    # on every call, so a receipt costs more the more receipts the day holds.
+    part = max(1, n // 5)
     return {
+        "first_ms": (marks[part] - marks[0]) * 1000 / part,
+        "last_ms": (marks[n] - marks[n - part]) * 1000 / part,
+        "part": part,
         "server_ms": (cpu_after[0] - cpu_before[0]) * 1000 / n,
         "wineserver_ms": (cpu_after[1] - cpu_before[1]) * 1000 / n,
         "wall_ms": wall * 1000 / n,
@@ -521,6 +528,8 @@ def cpu_cell(key):
         text = ms(total)
         if r["wine"]:
             text += f" ({ms(data['server_ms'])} + wineserver {ms(data['wineserver_ms'])})"
+        if "first_ms" in data:
+            text += f"; first {data['part']}: {ms(data['first_ms'])}, last {data['part']}: {ms(data['last_ms'])}"
         return text, total, total <= 0.02 * pauses_ms(r)
 
     return cell
@@ -667,9 +676,10 @@ def table(args):
         "p99 of few drops is about their maximum. The ratio column compares the net latency, the "
         "CPU, the idle CPU, the memory and the time per line of the converters. CPU is utime + stime "
         "from /proc (10 ms ticks) over the whole run divided by the receipts, the loop's passes "
-        "between them included; under Wine it adds the wineserver, which does the server's "
-        "system work (files, synchronisation) for it. The virtual printer runs inside the server "
-        "and reads and rewrites its state file on every call: its work is part of the CPU."
+        "between them included; it grows with the receipts of the day (first and last receipts "
+        "shown), as the virtual printer, which runs inside the server, reads and rewrites its "
+        "state file with the whole journal on every call; under Wine it adds the wineserver, which does the server's "
+        "system work (files, synchronisation) for it."
     )
     for r in results:
         m = r.get("machine")
