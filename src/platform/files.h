@@ -32,9 +32,11 @@ std::int64_t FileSize(const Path& path);  // -1 when missing or a folder
 // from an epoch after 1970, so times can be negative); -1 when missing.
 // Rewritten with the same bytes, a file gets a new one.
 std::int64_t LastWriteTicks(const Path& path);
-// True when a time of LastWriteTicks lies less than milliseconds before now (or after
-// it): a further write in that time may leave it unchanged on a coarse file system.
-bool WrittenWithinMs(std::int64_t ticks, std::int64_t milliseconds);
+// The last write of a file or folder in nanoseconds since 1970 (UTC), as fine as the
+// file system keeps it; -1 when it cannot be read. A folder's moves when an entry in
+// it is added, removed or renamed.
+std::int64_t WriteTimeNs(const Path& path);
+bool SetWriteTimeNs(const Path& path, std::int64_t nanoseconds);
 
 // True when no other program still holds the file open for writing (and it exists).
 // Windows: the file can be renamed onto its own name. Linux: see files.cpp.

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <filesystem>
 
 #include "platform/files.h"
@@ -9,12 +8,6 @@ std::int64_t LastWriteTicks(const Path& path) {
   std::error_code error;
   const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, error);
   return error ? -1 : static_cast<std::int64_t>(time.time_since_epoch().count());
-}
-
-bool WrittenWithinMs(std::int64_t ticks, std::int64_t milliseconds) {
-  using FileTime = std::filesystem::file_time_type;
-  const FileTime written{FileTime::duration(ticks)};
-  return FileTime::clock::now() - written < std::chrono::milliseconds(milliseconds);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "server/folder_watches.h"
 
+#include <chrono>
+
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -45,7 +47,7 @@ bool FolderWatches::MustList(const std::string& folder) {
   state.checkedAt = now;
   // Nothing was left in the folder and its entries are as they were at the last listing.
   if (!state.matched && !state.writtenRecently && now - state.listedAt < kFullListingMs &&
-      platform::LastWriteTicks(platform::PathOf(folder)) == state.written)
+      platform::WriteTimeNs(platform::PathOf(folder)) == state.written)
     return false;
   return Listing(folder, state);
 }
@@ -53,8 +55,11 @@ bool FolderWatches::MustList(const std::string& folder) {
 bool FolderWatches::Listing(const std::string& folder, Folder& state) {
   // Taken before the listing: a change after it moves the time (unless it falls in
   // the same tick of a coarse file system, which the recent-write rule covers).
-  state.written = platform::LastWriteTicks(platform::PathOf(folder));
-  state.writtenRecently = state.written == -1 || platform::WrittenWithinMs(state.written, 2000);
+  state.written = platform::WriteTimeNs(platform::PathOf(folder));
+  const std::int64_t nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+  state.writtenRecently = state.written == -1 || nowNs - state.written < kRecentWriteNs;
   return true;
 }
 

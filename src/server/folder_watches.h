@@ -19,6 +19,9 @@ class FolderWatches {
  public:
   static constexpr std::int64_t kListingIntervalMs = 250;
   static constexpr std::int64_t kFullListingMs = 5000;
+  // A folder written this shortly before a listing may change again within the same
+  // tick of a coarse clock (2 s on FAT) without its write time moving.
+  static constexpr std::int64_t kRecentWriteNs = 2'000'000'000;
 
   explicit FolderWatches(platform::Clock& clock) : clock_(clock) {}
 

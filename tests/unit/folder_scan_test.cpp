@@ -257,10 +257,10 @@ TEST_F(FolderScanTest, FileArrivingUnnoticedIsFoundByTheFullListing) {
   server.settings.SERVERDIR = Folder("bonuri");
   const std::string& bonuri = server.settings.SERVERDIR;
   server.processors[ScanNative] = [&](const std::string& path) { handed.push_back({ScanNative, path}); };
-  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+  const std::int64_t longAgo = 1'700'000'000'000'000'000;  // November 2023
   const auto arrivesUnnoticed = [&](const std::string& name) {
     Put(In(bonuri, name));
-    std::filesystem::last_write_time(platform::PathOf(bonuri), longAgo);
+    ASSERT_TRUE(platform::SetWriteTimeNs(platform::PathOf(bonuri), longAgo));
     platform::SystemClock().SleepMs(200);  // Windows tells of changes a moment later
     server.folderWatches.Refresh();
     ASSERT_TRUE(server.folderWatches.MustList(bonuri));

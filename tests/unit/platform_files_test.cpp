@@ -98,6 +98,23 @@ TEST(PlatformFiles, LastWriteTicks) {
   EXPECT_GT(platform::LastWriteTicks(path), earlier);
 }
 
+TEST(PlatformFiles, FolderWriteTimeMovesWithItsEntries) {
+  TestFolder folder;
+  EXPECT_EQ(platform::WriteTimeNs(platform::PathOf(folder / "missing")), -1);
+  const platform::Path in = platform::PathOf(folder / "in");
+  ASSERT_TRUE(platform::MakeDirectory(in));
+  const std::int64_t longAgo = 1'700'000'000'123'456'700;
+  ASSERT_TRUE(platform::SetWriteTimeNs(in, longAgo));
+  EXPECT_EQ(platform::WriteTimeNs(in), longAgo);
+
+  folder.Write("in/a.txt", "x");
+  const std::int64_t added = platform::WriteTimeNs(in);
+  EXPECT_GT(added, longAgo);
+  ASSERT_TRUE(platform::SetWriteTimeNs(in, longAgo));
+  ASSERT_TRUE(platform::RenameFile(platform::PathOf(folder / "in/a.txt"), platform::PathOf(folder / "in/b.txt")));
+  EXPECT_GT(platform::WriteTimeNs(in), longAgo) << "renamed";
+}
+
 TEST(PlatformFiles, WriteTruncatesAndAppendAdds) {
   TestFolder folder;
   const auto file = PathOf(folder / "log.log");

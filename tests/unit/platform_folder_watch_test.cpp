@@ -40,12 +40,15 @@ TEST(PlatformFolderWatch, TellsOfEveryWayAFileArrivesOrLeaves) {
   ASSERT_TRUE(platform::ForceDelete(PathOf(folder / "in/bon.txt")));
   EXPECT_TRUE(Reported(watcher, watch)) << "deleted";
 
-  // A change elsewhere is not news for this folder.
+  // Neither reading the folder nor a change elsewhere is news for it.
   do {
     platform::SystemClock().SleepMs(100);
     watcher.Refresh();
   } while (watcher.Poll(watch) != FolderWatcher::Change::None);
   folder.Write("elsewhere.txt", "x");
+  std::vector<platform::DirEntry> entries;
+  ASSERT_TRUE(platform::ListDirectory(PathOf(folder / "in"), "*", entries));
+  EXPECT_TRUE(platform::IsReleasedByWriter(PathOf(folder / "in/moved.txt")));
   platform::SystemClock().SleepMs(100);
   watcher.Refresh();
   EXPECT_EQ(watcher.Poll(watch), FolderWatcher::Change::None);

@@ -93,6 +93,18 @@ bool ListDirectory(const Path& folder, std::string_view mask, std::vector<DirEnt
   return true;
 }
 
+std::int64_t WriteTimeNs(const Path& path) {
+  struct stat info;
+  if (!StatOf(path, info)) return -1;
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+bool SetWriteTimeNs(const Path& path, std::int64_t nanoseconds) {
+  const timespec times[2] = {{0, UTIME_OMIT},
+                             {static_cast<time_t>(nanoseconds / 1'000'000'000), nanoseconds % 1'000'000'000}};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
 bool FileExists(const Path& path) {
   struct stat info;
   return StatOf(path, info);

@@ -129,6 +129,34 @@ bool RemoveTree(const Path& path) {
   return RemoveDirectoryW(path.c_str()) != 0 && ok;
 }
 
+namespace {
+
+// FILETIME counts 100 ns from 1601.
+constexpr std::int64_t kFileTimeAt1970 = 116'444'736'000'000'000;
+
+}  // namespace
+
+std::int64_t WriteTimeNs(const Path& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!AttributesOf(path, data)) return -1;
+  const std::int64_t ticks = (static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                             data.ftLastWriteTime.dwLowDateTime;
+  return (ticks - kFileTimeAt1970) * 100;
+}
+
+bool SetWriteTimeNs(const Path& path, std::int64_t nanoseconds) {
+  // Folders open only with backup semantics.
+  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const std::int64_t ticks = nanoseconds / 100 + kFileTimeAt1970;
+  FILETIME time;
+  time.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFF);
+  time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  const bool set = SetFileTime(file, nullptr, nullptr, &time) != 0;
+  return CloseHandle(file) && set;
+}
+
 bool SetFileAttributes(const Path& path, unsigned attributes) {
   const DWORD wanted = attributes & kOurAttributes;
   return SetFileAttributesW(path.c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted) != 0;
