@@ -38,6 +38,19 @@ std::int64_t LastWriteTicks(const Path& path);
 std::int64_t WriteTimeNs(const Path& path);
 bool SetWriteTimeNs(const Path& path, std::int64_t nanoseconds);
 
+// What tells one version of a file from another without reading it: the device, the
+// file's number on it, its size and its last write (nanoseconds on Linux, 100 ns
+// ticks on Windows). A file replaced by a rename is another file with another number.
+struct FileVersion {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  std::int64_t size = -1;
+  std::int64_t lastWrite = 0;
+  bool operator==(const FileVersion&) const = default;
+};
+// False when the file is missing or cannot be inspected.
+bool GetFileVersion(const Path& path, FileVersion& version);
+
 // True when no other program still holds the file open for writing (and it exists).
 // Windows: the file can be renamed onto its own name. Linux: see files.cpp.
 bool IsReleasedByWriter(const Path& path);

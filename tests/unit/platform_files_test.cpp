@@ -115,6 +115,27 @@ TEST(PlatformFiles, FolderWriteTimeMovesWithItsEntries) {
   EXPECT_GT(platform::WriteTimeNs(in), longAgo) << "renamed";
 }
 
+TEST(PlatformFiles, FileVersionTellsAReplacedFileFromTheSameOne) {
+  TestFolder folder;
+  const platform::Path path = PathOf(folder / "a.txt");
+  platform::FileVersion first, again, replaced, grown;
+  EXPECT_FALSE(platform::GetFileVersion(path, first));
+  folder.Write("a.txt", "abc");
+  ASSERT_TRUE(platform::GetFileVersion(path, first));
+  ASSERT_TRUE(platform::GetFileVersion(path, again));
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(first.size, 3);
+  // The same size and the same moment, but another file renamed into its place.
+  folder.Write("b.txt", "xyz");
+  ASSERT_TRUE(platform::RenameReplacing(PathOf(folder / "b.txt"), path));
+  ASSERT_TRUE(platform::GetFileVersion(path, replaced));
+  EXPECT_NE(replaced, first);
+  ASSERT_TRUE(platform::AppendToFile(path, "d"));
+  ASSERT_TRUE(platform::GetFileVersion(path, grown));
+  EXPECT_NE(grown, replaced);
+  EXPECT_EQ(grown.size, 4);
+}
+
 TEST(PlatformFiles, WriteTruncatesAndAppendAdds) {
   TestFolder folder;
   const auto file = PathOf(folder / "log.log");

@@ -126,6 +126,16 @@ std::int64_t FileSize(const Path& path) {
 // writing. Leases need the file's owner or CAP_LEASE and a local file system; where
 // one cannot be taken the test looks through /proc for a writer instead. Neither sees
 // a writer that opens, writes and closes the file in separate steps between passes.
+bool GetFileVersion(const Path& path, FileVersion& version) {
+  struct stat info;
+  if (!StatOf(path, info)) return false;
+  version.device = static_cast<std::uint64_t>(info.st_dev);
+  version.file = static_cast<std::uint64_t>(info.st_ino);
+  version.size = static_cast<std::int64_t>(info.st_size);
+  version.lastWrite = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return true;
+}
+
 bool IsReleasedByWriter(const Path& path) {
   struct stat info;
   if (!StatOf(path, info) || !S_ISREG(info.st_mode)) return false;

@@ -80,6 +80,23 @@ std::int64_t FileSize(const Path& path) {
 
 // A writer that still has the file open without delete sharing makes this rename
 // fail with a sharing violation; nothing else needs the writer's cooperation.
+bool GetFileVersion(const Path& path, FileVersion& version) {
+  // Attributes only, sharing everything: a writer may still rename over the file.
+  HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool ok = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!ok) return false;
+  version.device = info.dwVolumeSerialNumber;
+  version.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  version.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  version.lastWrite = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
 bool IsReleasedByWriter(const Path& path) {
   if (IsDirectory(path)) return false;
   return MoveFileW(path.c_str(), path.c_str()) != 0;
