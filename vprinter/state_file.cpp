@@ -2,6 +2,7 @@
 
 #include "vprinter/clock.h"
 
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -14,69 +15,75 @@ namespace vprinter {
 
 namespace {
 
-std::string Escape(const std::string& field) {
-  std::string out;
-  for (char c : field) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += c;
-    }
+bool NeedsEscape(char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Appends a field with tab, line feed, carriage return and backslash escaped; the
+// runs between them are copied whole.
+void AppendEscaped(std::string& out, std::string_view field) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const char c = field[i];
+    if (!NeedsEscape(c)) continue;
+    out.append(field.data() + start, i - start);
+    out += '\\';
+    out += c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c;
+    start = i + 1;
   }
-  return out;
+  out.append(field.data() + start, field.size() - start);
 }
 
-std::vector<std::string> SplitRecord(const std::string& line) {
+std::vector<std::string> SplitRecord(std::string_view line) {
   std::vector<std::string> fields(1);
+  std::size_t start = 0;  // of the run not yet copied
   for (std::size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
+    const char c = line[i];
+    if (c != '\t' && (c != '\\' || i + 1 == line.size())) continue;
+    fields.back().append(line.data() + start, i - start);
     if (c == '\t') {
       fields.emplace_back();
-    } else if (c == '\\' && i + 1 < line.size()) {
-      char e = line[++i];
-      fields.back() += e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
     } else {
-      fields.back() += c;
+      const char e = line[++i];
+      fields.back() += e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
     }
+    start = i + 1;
   }
+  fields.back().append(line.data() + start, line.size() - start);
   return fields;
 }
 
 class Writer {
  public:
   template <typename... Fields>
-  void Record(const std::string& key, const Fields&... fields) {
-    out_ << key;
+  void Record(std::string_view key, const Fields&... fields) {
+    out_.append(key);
     (Field(fields), ...);
-    out_ << '\n';
+    out_ += '\n';
   }
   template <typename Container>
-  void Numbers(const std::string& key, const Container& values) {
-    out_ << key;
-    for (auto v : values) out_ << '\t' << v;
-    out_ << '\n';
+  void Numbers(std::string_view key, const Container& values) {
+    out_.append(key);
+    for (auto v : values) Field(v);
+    out_ += '\n';
   }
-  std::string Text() const { return out_.str(); }
+  std::string Take() { return std::move(out_); }
 
  private:
-  void Field(const std::string& text) { out_ << '\t' << Escape(text); }
-  void Field(const char* text) { Field(std::string(text)); }
+  void Field(const std::string& text) {
+    out_ += '\t';
+    AppendEscaped(out_, text);
+  }
+  void Field(const char* text) {
+    out_ += '\t';
+    AppendEscaped(out_, text);
+  }
   template <typename Number>
   void Field(Number n) {
-    out_ << '\t' << static_cast<std::int64_t>(n);
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(n));
+    out_ += '\t';
+    out_.append(digits, written.ptr);
   }
-  std::ostringstream out_;
+  std::string out_;
 };
 
 const char* ItemKindName(Item::Kind kind) {
@@ -99,6 +106,10 @@ struct Reader {
   bool& ok;
   std::int64_t N(std::size_t i) const {
     if (i >= f.size()) return ok = false, 0;
+    std::int64_t value = 0;
+    const char* end = f[i].data() + f[i].size();
+    const auto read = std::from_chars(f[i].data(), end, value);
+    if (read.ec == std::errc() && read.ptr == end) return value;
     try {
       std::size_t used = 0;
       std::int64_t v = std::stoll(f[i], &used);
@@ -159,7 +170,7 @@ std::string SerializeState(const PrinterState& s) {
   for (const Document& doc : s.journal) WriteDocument(w, "doc", doc);
   if (s.open) WriteDocument(w, "open", *s.open);
   w.Record("end");
-  return w.Text();
+  return w.Take();
 }
 
 bool ParseState(const std::string& text, PrinterState& state) {
@@ -168,9 +179,11 @@ bool ParseState(const std::string& text, PrinterState& state) {
   bool ended = false;
   bool first = true;
   Document* doc = nullptr;
-  std::istringstream in(text);
-  std::string line;
-  while (ok && std::getline(in, line)) {
+  std::string_view rest(text);
+  while (ok && !rest.empty()) {
+    const std::size_t lineEnd = rest.find('\n');
+    const std::string_view line = rest.substr(0, lineEnd);
+    rest.remove_prefix(lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1);
     if (ended) return false;  // nothing may follow the end
     std::vector<std::string> f = SplitRecord(line);
     Reader r{f, ok};
@@ -308,7 +321,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
   }
 }
 
-bool WriteFileAtomically(const std::filesystem::path& folder, const std::string& name, const std::string& text) {
+bool WriteFileAtomically(const std::filesystem::path& folder, const std::string& name, const std::string& text,
+                         platform::FileVersion* written) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   RemoveStaleTemporaries(folder, name);
@@ -325,6 +339,8 @@ bool WriteFileAtomically(const std::filesystem::path& folder, const std::string&
       return false;
     }
   }
+  // Taken before the rename: the name may already be another writer's file after it.
+  if (written && !platform::GetFileVersion(temporary, *written)) *written = platform::FileVersion();
   // Another process may hold the target for a moment (Windows); try a few times.
   for (int attempt = 0; attempt < 200; ++attempt) {
     std::filesystem::rename(temporary, folder / name, ec);

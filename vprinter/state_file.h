@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files.h"
 #include "vprinter/model.h"
 
 namespace vprinter {
@@ -32,8 +33,10 @@ bool LoadState(const std::filesystem::path& folder, PrinterState& state);
 // Replaces the state atomically; false when it could not be written.
 bool SaveState(const std::filesystem::path& folder, const PrinterState& state);
 
-// Writes text to folder/name through a temporary file renamed over it.
-bool WriteFileAtomically(const std::filesystem::path& folder, const std::string& name, const std::string& text);
+// Writes text to folder/name through a temporary file renamed over it; written (when
+// given) receives the version of the file written (an empty one when it is unknown).
+bool WriteFileAtomically(const std::filesystem::path& folder, const std::string& name, const std::string& text,
+                         platform::FileVersion* written = nullptr);
 bool ReadWholeFile(const std::filesystem::path& path, std::string& text);
 
 inline constexpr const char* kStateFileName = "state.txt";

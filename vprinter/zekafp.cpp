@@ -17,6 +17,7 @@
 #include "vprinter/printer.h"
 #include "vprinter/raw_commands.h"
 #include "vprinter/state_file.h"
+#include "vprinter/state_store.h"
 
 namespace vprinter {
 
@@ -439,9 +440,9 @@ class ZekaFP : public platform::Dispatch {
     if (faults.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
     if (faults.offline) return kNoAnswer;
 
-    PrinterState state;
-    if (!LoadState(folder_, state)) return kNoAnswer;
-    const std::string loaded = SerializeState(state);
+    PrinterState* current = store_.Current();
+    if (!current) return kNoAnswer;
+    PrinterState& state = *current;
     std::int64_t now = ComputerNow() + state.clockOffset;
     Printer printer(state, now, faults.paperOut, folder_);
     call.state = &state;
@@ -468,23 +469,25 @@ class ZekaFP : public platform::Dispatch {
       try {
         code = member.run(call);
       } catch (const ArgumentError&) {
-        SaveChanges(faults, loadedFaults, state, loaded);
+        SaveChanges(faults, loadedFaults);
+        throw;
+      } catch (...) {
+        store_.Forget();  // a half-done change never stays in memory
         throw;
       }
     }
-    if (!SaveChanges(faults, loadedFaults, state, loaded)) return kNoAnswer;
+    if (!SaveChanges(faults, loadedFaults)) return kNoAnswer;
     return code;
   }
 
-  bool SaveChanges(const Faults& faults, const Faults& loadedFaults, const PrinterState& state,
-                   const std::string& loaded) {
+  bool SaveChanges(const Faults& faults, const Faults& loadedFaults) {
     bool saved = true;
     if (!(faults == loadedFaults)) saved = SaveFaults(folder_, faults) && saved;
-    if (SerializeState(state) != loaded) saved = SaveState(folder_, state) && saved;
-    return saved;
+    return store_.Save() && saved;
   }
 
   std::filesystem::path folder_;
+  StateStore store_{folder_};
   int errorCode_ = 0;
   int zfpType_ = 0;
 };

@@ -261,6 +261,25 @@ TEST_F(VirtualPrinterTest, StateSurvivesANewObjectOnTheSameFolder) {
   EXPECT_EQ(Do("Terminatebon", {I(0)}), kPaymentStarted);
 }
 
+// The printer keeps its state between calls; a state another writer put in its place
+// (here of the same size, a moment later) is read at the next call all the same.
+TEST_F(VirtualPrinterTest, AStateReplacedByAnotherWriterIsSeenAtTheNextCall) {
+  OpenAndSell("2.00");
+  PrinterState state = State();
+  state.factoryNumber = "ZK999999";
+  ASSERT_EQ(SerializeState(state).size(), SerializeState(State()).size());
+  ASSERT_TRUE(SaveState(stateFolder, state));
+  EXPECT_EQ(Call("GetFactoryNumber").text, "ZK999999");
+  // What the printer writes next builds on the other writer's state.
+  ASSERT_EQ(Do("SellFreeEx", {S("Lapte`BUC"), I(1), S("5.00"), S("1.000"), S("0.00"), I(0)}), kOk);
+  EXPECT_EQ(State().factoryNumber, "ZK999999");
+  EXPECT_EQ(Info("purchases"), 2);
+  // A state file taken away gives a fresh printer, as at the first start.
+  std::filesystem::remove(std::filesystem::path(stateFolder) / "state.txt");
+  EXPECT_EQ(Info("purchases"), 0);
+  EXPECT_EQ(Call("GetFactoryNumber").text, "ZK100001");
+}
+
 TEST_F(VirtualPrinterTest, WritesLeaveNoTemporaryFilesAndIgnoreACutOne) {
   OpenAndSell("2.00");
   std::ofstream(std::filesystem::path(stateFolder) / "state.txt.123.tmp") << "vprinter-state\t1\ncounter\t";

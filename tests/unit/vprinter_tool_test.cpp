@@ -63,6 +63,24 @@ TEST_F(VprinterToolTest, ResetGivesAFreshPrinterWithTheGivenCounters) {
   EXPECT_EQ(Tool({"reset", "--z"}), 2);
 }
 
+TEST_F(VprinterToolTest, AResetIsSeenByAPrinterObjectInUse) {
+  auto printer = CreateZekaFP(folder / "vprinter");
+  auto call = [&](const std::string& member, std::vector<Variant> args) {
+    Variant result;
+    std::string error;
+    EXPECT_TRUE(printer->Invoke(member, platform::InvokeKind::Get, args, result, error)) << error;
+    return result;
+  };
+  call("SendCommandDirect", {Variant::Str("01;0000;0;0;1")});
+  ASSERT_EQ(call("errorCode", {}).integer, 0);
+  ASSERT_EQ(Tool({"reset", "--receipt-number", "7"}), 0);
+  // The receipt open before the reset is gone, and the next one is number 8.
+  call("SendCommandDirect", {Variant::Str("01;0000;0;0;1")});
+  EXPECT_EQ(call("errorCode", {}).integer, 0);
+  EXPECT_EQ(State().receiptNumber, 7);
+  EXPECT_TRUE(State().open.has_value());
+}
+
 TEST_F(VprinterToolTest, ShowTellsTheState) {
   ASSERT_EQ(Call("SendCommandDirect", {Variant::Str("01;0000;0;0;1")}), 0);
   ASSERT_EQ(Tool({"show"}), 0);

@@ -1,0 +1,44 @@
+#include "vprinter/state_store.h"
+
+#include "vprinter/state_file.h"
+
+namespace vprinter {
+
+PrinterState* StateStore::Current() {
+  platform::FileVersion onDisk;
+  const bool exists = platform::GetFileVersion(folder_ / kStateFileName, onDisk);
+  if (state_ && exists && onDisk == version_) return &*state_;
+  // Taken before the read: a file replaced meanwhile has a newer version than this one
+  // and is read again at the next call, never missed.
+  version_ = exists ? onDisk : platform::FileVersion();
+  PrinterState state;
+  if (!LoadState(folder_, state)) {
+    Forget();
+    return nullptr;
+  }
+  text_ = SerializeState(state);
+  state_ = std::move(state);
+  return &*state_;
+}
+
+bool StateStore::Save() {
+  if (!state_) return true;
+  std::string text = SerializeState(*state_);
+  if (text == text_) return true;
+  platform::FileVersion written;
+  if (!WriteFileAtomically(folder_, kStateFileName, text, &written)) {
+    Forget();
+    return false;
+  }
+  text_ = std::move(text);
+  version_ = written;
+  return true;
+}
+
+void StateStore::Forget() {
+  state_.reset();
+  text_.clear();
+  version_ = platform::FileVersion();
+}
+
+}  // namespace vprinter
