@@ -36,11 +36,13 @@ struct Item {
   std::int64_t quantity = 0;    // thousandths
   std::int64_t adjustment = 0;  // cents of the discount (-) or surcharge (+) on the line
   std::int64_t value = 0;       // cents the line adds to the receipt (negative for voids and discounts)
+  bool operator==(const Item&) const = default;
 };
 
 struct Payment {
   int type = 0;
   std::int64_t amount = 0;  // cents
+  bool operator==(const Payment&) const = default;
 };
 
 // One printed document. Kinds: "fiscal", "invoice" (fiscal with buyer data),
@@ -66,6 +68,7 @@ struct Document {
   bool PaymentStarted() const { return !payments.empty(); }
   bool FullyPaid() const { return PaymentStarted() && Paid() >= Total(); }
   bool Fiscal() const { return kind == "fiscal" || kind == "invoice"; }
+  bool operator==(const Document&) const = default;
 };
 
 struct FiscalRecord {
@@ -75,11 +78,13 @@ struct FiscalRecord {
   std::array<std::int64_t, kVatGroups> vat{};
   std::array<std::int64_t, kPaymentTypes> payments{};
   std::int64_t Total() const;
+  bool operator==(const FiscalRecord&) const = default;
 };
 
 struct ArticleRegister {
   std::int64_t quantity = 0;
   std::int64_t value = 0;
+  bool operator==(const ArticleRegister&) const = default;
 };
 
 struct DailyRegisters {
@@ -97,16 +102,19 @@ struct DailyRegisters {
 
   bool NonZero() const { return dayStart != 0; }
   std::int64_t Cash() const { return payments[0] + cashIn - cashOut; }
+  bool operator==(const DailyRegisters&) const = default;
 };
 
 struct Operator {
   std::string name;
   std::string password;
+  bool operator==(const Operator&) const = default;
 };
 
 struct PayType {
   std::string name;
   std::int64_t rate = 100;  // exchange rate in hundredths
+  bool operator==(const PayType&) const = default;
 };
 
 struct PrinterState {
@@ -135,6 +143,9 @@ struct PrinterState {
   std::vector<Document> journal;
 
   PrinterState();
+  // Member by member, the journal last: a change to the counters, the open receipt or
+  // the day is found without walking the journal.
+  bool operator==(const PrinterState&) const = default;
 };
 
 // Letter of a VAT group: 1 → "A".

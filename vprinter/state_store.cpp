@@ -16,28 +16,26 @@ PrinterState* StateStore::Current() {
     Forget();
     return nullptr;
   }
-  text_ = SerializeState(state);
+  saved_ = state;
   state_ = std::move(state);
   return &*state_;
 }
 
 bool StateStore::Save() {
-  if (!state_) return true;
-  std::string text = SerializeState(*state_);
-  if (text == text_) return true;
+  if (!state_ || *state_ == saved_) return true;
   platform::FileVersion written;
-  if (!WriteFileAtomically(folder_, kStateFileName, text, &written)) {
+  if (!WriteFileAtomically(folder_, kStateFileName, SerializeState(*state_), &written)) {
     Forget();
     return false;
   }
-  text_ = std::move(text);
+  saved_ = *state_;
   version_ = written;
   return true;
 }
 
 void StateStore::Forget() {
   state_.reset();
-  text_.clear();
+  saved_ = PrinterState();
   version_ = platform::FileVersion();
 }
 

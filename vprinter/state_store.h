@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
 
 #include "platform/files.h"
 #include "vprinter/model.h"
@@ -31,8 +30,8 @@ class StateStore {
  private:
   std::filesystem::path folder_;
   std::optional<PrinterState> state_;
-  std::string text_;               // state_ as serialized when read or written last
-  platform::FileVersion version_;  // the file text_ came from or went to; empty when none
+  PrinterState saved_;             // the state as read or written last
+  platform::FileVersion version_;  // the file saved_ came from or went to; empty when none
 };
 
 }  // namespace vprinter
