@@ -16,7 +16,6 @@
 #include "vprinter/numbers.h"
 #include "vprinter/printer.h"
 #include "vprinter/raw_commands.h"
-#include "vprinter/state_file.h"
 #include "vprinter/state_store.h"
 
 namespace vprinter {
