@@ -65,6 +65,7 @@ class Writer {
     for (auto v : values) Field(v);
     out_ += '\n';
   }
+  void Raw(std::string_view text) { out_.append(text); }
   std::string Take() { return std::move(out_); }
 
  private:
@@ -133,7 +134,7 @@ struct Reader {
 
 }  // namespace
 
-std::string SerializeState(const PrinterState& s) {
+std::string SerializeState(const PrinterState& s, std::string_view journalText) {
   Writer w;
   w.Record("vprinter-state", 1);
   w.Record("fiscalized", s.fiscalized);
@@ -167,9 +168,17 @@ std::string SerializeState(const PrinterState& s) {
     numbers.insert(numbers.end(), r.payments.begin(), r.payments.end());
     w.Numbers("fm", numbers);
   }
-  for (const Document& doc : s.journal) WriteDocument(w, "doc", doc);
+  w.Raw(journalText);
   if (s.open) WriteDocument(w, "open", *s.open);
   w.Record("end");
+  return w.Take();
+}
+
+std::string SerializeState(const PrinterState& state) { return SerializeState(state, SerializeJournal(state.journal)); }
+
+std::string SerializeJournal(const std::vector<Document>& journal, std::size_t first) {
+  Writer w;
+  for (std::size_t i = first; i < journal.size(); ++i) WriteDocument(w, "doc", journal[i]);
   return w.Take();
 }
 

@@ -18,6 +18,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "vprinter/model.h"
@@ -25,6 +27,11 @@
 namespace vprinter {
 
 std::string SerializeState(const PrinterState& state);
+// The same text with the journal's records given: journalText is what SerializeJournal
+// gives for state.journal.
+std::string SerializeState(const PrinterState& state, std::string_view journalText);
+// The records of the journal's documents from index first on.
+std::string SerializeJournal(const std::vector<Document>& journal, std::size_t first = 0);
 bool ParseState(const std::string& text, PrinterState& state);
 
 // Reads the state of the folder; a folder without a state gives a fresh printer.

@@ -1,5 +1,7 @@
 #include "vprinter/state_store.h"
 
+#include <algorithm>
+
 #include "vprinter/state_file.h"
 
 namespace vprinter {
@@ -18,13 +20,24 @@ PrinterState* StateStore::Current() {
   }
   saved_ = state;
   state_ = std::move(state);
+  journalText_.clear();
+  journalDocs_ = 0;
   return &*state_;
 }
 
 bool StateStore::Save() {
   if (!state_ || *state_ == saved_) return true;
+  // The text kept serves as long as its documents are still there unchanged.
+  const std::vector<Document>& journal = state_->journal;
+  if (journal.size() < journalDocs_ ||
+      !std::equal(saved_.journal.begin(), saved_.journal.begin() + journalDocs_, journal.begin())) {
+    journalText_.clear();
+    journalDocs_ = 0;
+  }
+  journalText_ += SerializeJournal(journal, journalDocs_);
+  journalDocs_ = journal.size();
   platform::FileVersion written;
-  if (!WriteFileAtomically(folder_, kStateFileName, SerializeState(*state_), &written)) {
+  if (!WriteFileAtomically(folder_, kStateFileName, SerializeState(*state_, journalText_), &written)) {
     Forget();
     return false;
   }
@@ -37,6 +50,8 @@ void StateStore::Forget() {
   state_.reset();
   saved_ = PrinterState();
   version_ = platform::FileVersion();
+  journalText_.clear();
+  journalDocs_ = 0;
 }
 
 }  // namespace vprinter

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/files.h"
 #include "vprinter/model.h"
@@ -32,6 +33,11 @@ class StateStore {
   std::optional<PrinterState> state_;
   PrinterState saved_;             // the state as read or written last
   platform::FileVersion version_;  // the file saved_ came from or went to; empty when none
+  // The records of saved_.journal's first journalDocs_ documents: documents are only
+  // ever added to a journal, so a save serializes the new ones and reuses these once
+  // it finds them unchanged.
+  std::string journalText_;
+  std::size_t journalDocs_ = 0;
 };
 
 }  // namespace vprinter

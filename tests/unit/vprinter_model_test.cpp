@@ -280,6 +280,36 @@ TEST_F(VirtualPrinterTest, AStateReplacedByAnotherWriterIsSeenAtTheNextCall) {
   EXPECT_EQ(Call("GetFactoryNumber").text, "ZK100001");
 }
 
+// A save serializes only the journal's new documents; the file still holds the whole
+// state, also after another writer left a shorter, different journal.
+TEST_F(VirtualPrinterTest, TheStateFileHoldsTheWholeStateAfterEveryWrite) {
+  auto sellAndClose = [&](const std::string& price) {
+    OpenAndSell(price);
+    ASSERT_EQ(Do("PaymentEx", Pay(price, 0)), kOk);
+    ASSERT_EQ(Do("Terminatebon", {I(1)}), kOk);
+  };
+  auto fileIsWhole = [&] {
+    std::string text;
+    PrinterState parsed;
+    EXPECT_TRUE(ReadWholeFile(std::filesystem::path(stateFolder) / "state.txt", text));
+    EXPECT_TRUE(ParseState(text, parsed));
+    EXPECT_EQ(text, SerializeState(parsed));
+    return parsed;
+  };
+  sellAndClose("2.00");
+  sellAndClose("3.00");
+  EXPECT_EQ(fileIsWhole().journal.size(), 2u);
+  PrinterState other = State();
+  other.journal.erase(other.journal.begin());
+  other.journal.front().lines.push_back("RETIPARIT");
+  ASSERT_TRUE(SaveState(stateFolder, other));
+  sellAndClose("4.00");
+  const PrinterState parsed = fileIsWhole();
+  ASSERT_EQ(parsed.journal.size(), 2u);
+  EXPECT_EQ(parsed.journal.front().lines.back(), "RETIPARIT");
+  EXPECT_EQ(parsed.journal.back().items.front().price, 400);
+}
+
 TEST_F(VirtualPrinterTest, WritesLeaveNoTemporaryFilesAndIgnoreACutOne) {
   OpenAndSell("2.00");
   std::ofstream(std::filesystem::path(stateFolder) / "state.txt.123.tmp") << "vprinter-state\t1\ncounter\t";
