@@ -56,9 +56,8 @@ bool FolderWatches::Listing(const std::string& folder, Folder& state) {
   // Taken before the listing: a change after it moves the time (unless it falls in
   // the same tick of a coarse file system, which the recent-write rule covers).
   state.written = platform::WriteTimeNs(platform::PathOf(folder));
-  const std::int64_t nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
+  const std::int64_t nowNs =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   state.writtenRecently = state.written == -1 || nowNs - state.written < kRecentWriteNs;
   return true;
 }

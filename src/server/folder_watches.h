@@ -52,9 +52,9 @@ class FolderWatches {
  private:
   struct Folder {
     int watch = -1;
-    std::int64_t checkedAt = 0;  // monotonic ms of the last listing or write-time check
-    std::int64_t listedAt = 0;   // monotonic ms of the last listing
-    std::int64_t written = -1;   // the folder's last-write time seen before that listing
+    std::int64_t checkedAt = 0;   // monotonic ms of the last listing or write-time check
+    std::int64_t listedAt = 0;    // monotonic ms of the last listing
+    std::int64_t written = -1;    // the folder's last-write time seen before that listing
     bool writtenRecently = true;  // too close to that listing to tell a later change
     bool matched = true;          // that listing found a file for a mask
     std::int64_t watchTriedAt = 0;

@@ -276,7 +276,6 @@ TEST_F(FolderScanTest, FileArrivingUnnoticedIsFoundByTheFullListing) {
   clock.Advance(FolderWatches::kListingIntervalMs);
   FolderScanPass(server);
   EXPECT_THAT(HandedNames(), ElementsAre("a.txt")) << "the full listing after 5 s";
-
 }
 
 TEST_F(FolderScanTest, WithoutNotificationsEveryPassLists) {

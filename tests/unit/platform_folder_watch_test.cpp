@@ -41,10 +41,14 @@ TEST(PlatformFolderWatch, TellsOfEveryWayAFileArrivesOrLeaves) {
   EXPECT_TRUE(Reported(watcher, watch)) << "deleted";
 
   // Neither reading the folder nor a change elsewhere is news for it.
-  do {
-    platform::SystemClock().SleepMs(100);
-    watcher.Refresh();
-  } while (watcher.Poll(watch) != FolderWatcher::Change::None);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        platform::SystemClock().SleepMs(100);
+        watcher.Refresh();
+        return watcher.Poll(watch) == FolderWatcher::Change::None;
+      },
+      5000))
+      << "the folder keeps changing";
   folder.Write("elsewhere.txt", "x");
   std::vector<platform::DirEntry> entries;
   ASSERT_TRUE(platform::ListDirectory(PathOf(folder / "in"), "*", entries));

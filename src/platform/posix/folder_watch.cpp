@@ -22,8 +22,8 @@ constexpr std::uint32_t kEvents = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_C
 struct FolderWatcher::State {
   int fd = -1;
   int next = 0;
-  std::map<int, int> kernelWatch;    // watch → the kernel's watch descriptor
-  std::map<int, Change> news;        // watch → what happened since its last poll
+  std::map<int, int> kernelWatch;  // watch → the kernel's watch descriptor
+  std::map<int, Change> news;      // watch → what happened since its last poll
 
   void Note(int descriptor, Change change) {
     for (const auto& [watch, kernel] : kernelWatch) {

@@ -69,7 +69,8 @@ void FolderWatcher::Refresh() {
   // Each round takes the first signalled handle out of the next round (it is armed again
   // first, so that nothing after this refresh goes unnoticed), until none is signalled.
   while (!handles.empty()) {
-    const DWORD count = handles.size() > MAXIMUM_WAIT_OBJECTS ? MAXIMUM_WAIT_OBJECTS : static_cast<DWORD>(handles.size());
+    const DWORD count =
+        handles.size() > MAXIMUM_WAIT_OBJECTS ? MAXIMUM_WAIT_OBJECTS : static_cast<DWORD>(handles.size());
     const DWORD result = WaitForMultipleObjects(count, handles.data(), FALSE, 0);
     std::size_t index = 0;
     Change change = Change::Lost;
