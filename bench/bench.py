@@ -41,7 +41,8 @@ PARAMETERS = {
     "timeout": 90.0,  # seconds a server may take to start or a receipt to be printed
 }
 
-# The server pauses 2 x 25 ms before it reads a native file (ProcessNativeFile).
+# Without a measurement of the pauses: the 2 x 25 ms the server waits before it reads a
+# native file (ProcessNativeFile).
 PAUSES_BEFORE_READ_MS = 50.0
 
 CONFIGURATION = [
@@ -414,6 +415,31 @@ def measure_idle(build, root, p, stale):
     }
 
 
+def measure_wine_alone(build, root):
+    """The peak memory of a Windows test program that only waits, under Wine: what Wine's
+    loader and core libraries take of any program."""
+    log(f"{build.name}: memory of Wine alone")
+    release = os.path.join(root, "wine-alone.release")
+    process = subprocess.Popen(
+        build.command(build.program("hold_mutex"), ["zorvane-bench-wine-alone", release, "20000"]),
+        cwd=root,
+        env=build.env,
+        stdin=subprocess.DEVNULL,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
+    try:
+        time.sleep(3)
+        return status_kib(process.pid, "VmHWM")
+    finally:
+        open(release, "w").close()
+        try:
+            process.wait(20)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def measure_converters(build, p):
     log(f"{build.name}: converter throughput")
     out = build.run(
@@ -472,6 +498,8 @@ def measure(args):
         results["latency"]["fprwin"] = measure_latency(build, root, p, "fprwin", 0, "FprWin", crlf(FPRWIN_RECEIPT))
         results["cpu"] = {str(stale): measure_cpu(build, root, p, stale) for stale in counts(p["cpu_stale"])}
         results["idle"] = {str(stale): measure_idle(build, root, p, stale) for stale in counts(p["idle_stale"])}
+        if build.wine:
+            results["wine_alone_kib"] = measure_wine_alone(build, root)
         times = [after - before for after, before in zip(machine_times(), times_before)]
         results["machine"] = {
             "cores": os.cpu_count(),
@@ -512,7 +540,8 @@ def latency_cell(key):
             return None
         samples = data["opened_ms"]
         median, p99 = statistics.median(samples), percentile(samples, 0.99)
-        net_median, net_p99 = median - PAUSES_BEFORE_READ_MS, p99 - PAUSES_BEFORE_READ_MS
+        pauses = pauses_before_open_ms(r, key)
+        net_median, net_p99 = median - pauses, p99 - pauses
         text = f"{ms(median)} / {ms(p99)} (net {ms(net_median)} / {ms(net_p99)})"
         return text, net_median, net_median <= 5
 
@@ -533,6 +562,12 @@ def cpu_cell(key):
         return text, total, total <= 0.02 * pauses_ms(r)
 
     return cell
+
+
+def pauses_before_open_ms(r, key):
+    """The fixed pauses between a drop and the printer opening its receipt."""
+    name = "fprwin_open_ms" if key == "fprwin" else "native_open_ms"
+    return r.get("pauses", {}).get(name, PAUSES_BEFORE_READ_MS)
 
 
 def pauses_ms(r):
@@ -563,11 +598,10 @@ def pauses_cell(r):
     data = r.get("pauses")
     if not data:
         return None
-    return (
-        f"{ms(data['receipt_ms'])} (an empty loop pass: {ms(data['pass_ms'])})",
-        None,
-        None,
-    )
+    text = f"{ms(data['receipt_ms'])} (an empty loop pass: {ms(data['pass_ms'])}"
+    if "native_open_ms" in data:
+        text += f"; before the printer opens: {ms(data['native_open_ms'])}, FprWin {ms(data['fprwin_open_ms'])}"
+    return text + ")", None, None
 
 
 def idle_cell(key):
@@ -593,7 +627,11 @@ def memory_cell(r):
     peak = peak_kib(r)
     if peak is None:
         return None
-    return f"{peak / 1024:.1f} MiB", peak, peak <= 16 * 1024
+    base = r.get("wine_alone_kib")
+    if not base:
+        return f"{peak / 1024:.1f} MiB", peak, peak <= 16 * 1024
+    own = peak - base
+    return f"{peak / 1024:.1f} MiB (Wine alone {base / 1024:.1f}, the server's own {own / 1024:.1f})", own, own <= 16 * 1024
 
 
 def converter_cell(key):
@@ -672,14 +710,16 @@ def table(args):
     print(
         "✗: goal missed (Wine / native: more than 2x). Latency is from the rename of a complete "
         "receipt into the input folder to the printer's state showing it open (inotify on the "
-        "printer's folder); net = minus the 2 x 25 ms pause before the server reads a native file; "
+        "printer's folder); net = minus the fixed pauses on the way, measured on the test clock (the "
+        "loop's 1 + 2 + 1 ms, 1 ms a file taken, the 2 x 25 ms before the server reads a native file; "
+        "FprWin: its conversion's pass and the receipt's); "
         "p99 of few drops is about their maximum. The ratio column compares the net latency, the "
         "CPU, the idle CPU, the memory and the time per line of the converters. CPU is utime + stime "
         "from /proc (10 ms ticks) over the whole run divided by the receipts, the loop's passes "
-        "between them included; it grows with the receipts of the day (first and last receipts "
-        "shown), as the virtual printer, which runs inside the server, reads and rewrites its "
-        "state file with the whole journal on every call; under Wine it adds the wineserver, which does the server's "
-        "system work (files, synchronisation) for it."
+        "between them included (first and last receipts shown); under Wine it adds the wineserver, "
+        "which does the server's system work (files, synchronisation) for it. Memory under Wine: the "
+        "server's peak, Wine alone (the peak of a test program that only waits) and the difference, "
+        "against which the goal is checked."
     )
     for r in results:
         m = r.get("machine")

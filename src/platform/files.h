@@ -24,6 +24,9 @@ bool WildcardMatch(std::string_view name, std::string_view mask);
 // Entries of folder matching mask (rules of WildcardMatch), in the order the file
 // system returns them, without "." and "..". False when the listing cannot be opened.
 bool ListDirectory(const Path& folder, std::string_view mask, std::vector<DirEntry>& entries);
+// The entry of folder called name as a listing gives it (on Windows its long name, when
+// name is a short 8.3 one); false when there is none.
+bool FindEntry(const Path& folder, const std::string& name, DirEntry& entry);
 
 bool FileExists(const Path& path);  // a file or a folder
 bool IsDirectory(const Path& path);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/paths.h"
 
@@ -11,10 +13,13 @@ namespace platform {
 class FolderWatcher {
  public:
   enum class Change {
-    None,  // nothing happened in the folder since the last poll
-    Some,  // something may have changed
-    Lost,  // the watch ended (folder removed or renamed, notifications failed): watch again
+    None,   // nothing happened in the folder since the last poll
+    Named,  // the entries named were made, moved in or written; nothing else but removals
+    Some,   // anything may have changed (the system does not name the entries, or lost count)
+    Lost,   // the watch ended (folder removed or renamed, notifications failed): watch again
   };
+  // More entries than this between two polls are told as Some.
+  static constexpr std::size_t kMostNames = 256;
 
   FolderWatcher();
   ~FolderWatcher();
@@ -32,8 +37,9 @@ class FolderWatcher {
   // on Linux); what happened is left for the next refresh.
   void Wait(int milliseconds);
   // What happened to the folder up to the last refresh and was not polled yet; a new
-  // watch starts with None.
-  Change Poll(int watch);
+  // watch starts with None. With Named, names holds the entries' names (UTF-8, sorted,
+  // each once); a removal alone need not be told.
+  Change Poll(int watch, std::vector<std::string>& names);
 
  private:
   struct State;

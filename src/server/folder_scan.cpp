@@ -74,18 +74,24 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
   // empty ones included, so that a build that has it later still finds them.
   const auto processor = server.processors.find(scanType);
   if (processor == server.processors.end()) return;
-  if (!server.folderWatches.MustList(folder)) return;
+  const FolderWatches::Take take = server.folderWatches.ToTake(folder);
+  if (take.kind == FolderWatches::Take::Nothing) return;
   const platform::Path where = platform::PathOf(folder);
   std::vector<platform::DirEntry> entries;
-  if (!platform::IsDirectory(where) || !platform::ListDirectory(where, "*", entries)) {
+  if (!platform::IsDirectory(where) ||
+      (take.kind == FolderWatches::Take::All && !platform::ListDirectory(where, "*", entries))) {
     server.folderWatches.Missing(folder);
     return;
   }
+  // Named entries are looked up one by one: a folder of many stale files is not listed
+  // for each file that arrives.
+  for (const std::string& name : take.names) {
+    platform::DirEntry entry;
+    if (platform::FindEntry(where, name, entry)) entries.push_back(std::move(entry));
+  }
 
   // One listing serves every mask; each mask takes its files in turn.
-  bool heldByWriter = false;
-  bool handed = false;
-  bool matched = false;
+  FolderWatches::Outcome outcome;
   for (const std::string& mask : SplitMasks(maskList)) {
     for (const platform::DirEntry& entry : entries) {
       if (!platform::WildcardMatch(entry.name, mask)) continue;
@@ -93,12 +99,12 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
       if (platform::StopRequested()) return;
       server.clock.SleepMs(1);  // bounds the CPU time of folders full of stale files
       if (entry.isDirectory) continue;
-      matched = true;
+      outcome.matched = true;
       const std::string path = JoinFolderAndName(folder, entry.name);
       const platform::Path file = platform::PathOf(path);
       // Still held by its writer, or already gone: seen again in a later pass.
       if (!platform::IsReleasedByWriter(file)) {
-        heldByWriter = heldByWriter || platform::FileExists(file);
+        if (platform::FileExists(file)) outcome.held.push_back(entry.name);
         continue;
       }
       if (platform::FileSize(file) == 0) {
@@ -107,11 +113,11 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
         platform::ForceDelete(removed);
         continue;
       }
-      handed = true;
+      outcome.handed = true;
       processor->second(path);
     }
   }
-  server.folderWatches.Listed(folder, heldByWriter, handed, matched);
+  server.folderWatches.Taken(folder, take, outcome);
 }
 
 }  // namespace zorvane

@@ -1,5 +1,6 @@
 #include "server/folder_watches.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/files.h"
@@ -13,20 +14,20 @@ void FolderWatches::Refresh() {
   for (auto& [name, state] : folders_) state.askedThisPass = false;
 }
 
-bool FolderWatches::MustList(const std::string& folder) {
+FolderWatches::Take FolderWatches::ToTake(const std::string& folder) {
   using Change = platform::FolderWatcher::Change;
   Folder& state = folders_[folder];
   state.askedThisPass = true;
   const std::int64_t now = clock_.MonotonicMs();
-  bool changed = false;
+  Change change = Change::None;
+  std::vector<std::string> names;
   if (state.watch >= 0) {
-    const Change change = watcher_.Poll(state.watch);
+    change = watcher_.Poll(state.watch, names);
     if (change == Change::Lost) {
       watcher_.Unwatch(state.watch);
       state.watch = -1;
       state.watchTried = false;
     }
-    changed = change != Change::None;
   }
   if (state.watch < 0) {
     // Watched before the listing, so that nothing after its start goes unnoticed. A
@@ -38,40 +39,56 @@ bool FolderWatches::MustList(const std::string& folder) {
       state.watchTriedAt = now;
       if (notifications) state.watch = watcher_.Watch(platform::PathOf(folder));
     } else if (state.missing) {
-      return false;
+      return {};
     }
     return Listing(folder, state);
   }
-  if (changed || state.again || !state.listed) return Listing(folder, state);
-  if (now - state.checkedAt < kListingIntervalMs) return false;
-  state.checkedAt = now;
-  // Nothing was left in the folder and its entries are as they were at the last listing.
-  if (!state.matched && !state.writtenRecently && now - state.listedAt < kFullListingMs &&
-      platform::WriteTimeNs(platform::PathOf(folder)) == state.written)
-    return false;
-  return Listing(folder, state);
+  if (change == Change::Some || !state.listed) return Listing(folder, state);
+  if (now - state.checkedAt >= kListingIntervalMs) {
+    state.checkedAt = now;
+    // Unless nothing was left in the folder and its entries are as they were at the
+    // last listing.
+    if (state.matched || state.writtenRecently || now - state.listedAt >= kFullListingMs ||
+        platform::WriteTimeNs(platform::PathOf(folder)) != state.written)
+      return Listing(folder, state);
+  }
+  Take take;
+  names.insert(names.end(), state.held.begin(), state.held.end());
+  if (names.empty()) return take;
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  take.kind = Take::Named;
+  take.names = std::move(names);
+  return take;
 }
 
-bool FolderWatches::Listing(const std::string& folder, Folder& state) {
+FolderWatches::Take FolderWatches::Listing(const std::string& folder, Folder& state) {
   // Taken before the listing: a change after it moves the time (unless it falls in
   // the same tick of a coarse file system, which the recent-write rule covers).
   state.written = platform::WriteTimeNs(platform::PathOf(folder));
   const std::int64_t nowNs =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   state.writtenRecently = state.written == -1 || nowNs - state.written < kRecentWriteNs;
-  return true;
+  Take take;
+  take.kind = Take::All;
+  return take;
 }
 
-void FolderWatches::Listed(const std::string& folder, bool heldByWriter, bool handed, bool matched) {
+void FolderWatches::Taken(const std::string& folder, const Take& take, const Outcome& outcome) {
   Folder& state = folders_[folder];
   // An unwatched folder is listed again at once.
-  if (heldByWriter || handed || state.watch < 0) busy_ = true;
+  if (!outcome.held.empty() || outcome.handed || state.watch < 0) busy_ = true;
+  state.held = std::set<std::string>(outcome.held.begin(), outcome.held.end());
+  if (take.kind != Take::All) {
+    // The other entries were not looked at: what the listing left stays.
+    state.matched = state.matched || outcome.matched;
+    return;
+  }
   state.missing = false;
   state.listed = true;
   state.listedAt = clock_.MonotonicMs();
   state.checkedAt = state.listedAt;
-  state.again = heldByWriter;
-  state.matched = matched;
+  state.matched = outcome.matched;
 }
 
 void FolderWatches::Missing(const std::string& folder) {
@@ -80,6 +97,7 @@ void FolderWatches::Missing(const std::string& folder) {
   state.watch = -1;
   state.listed = false;
   state.missing = true;
+  state.held.clear();
 }
 
 int FolderWatches::IdleMs() const {

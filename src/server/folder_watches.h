@@ -1,14 +1,17 @@
-// Which input folders a scan pass lists: a folder is listed when the system says
-// something in it may have changed, when it cannot be watched, and when a file in it
-// was still held by its writer at the last listing. Whatever the notifications say
-// (network shares may not notify), every 250 ms a folder is listed again when its
-// last listing left a file in it or when its own last-write time moved since (a file
-// added, removed or renamed), and every 5 s in any case.
+// What a scan pass takes of each input folder: nothing, the entries the system named as
+// made or written since the last pass (with the files still held by their writer then),
+// or a listing of all its entries. A folder is listed when the system cannot say which
+// entries changed, and every pass when it cannot be watched. Whatever the notifications
+// say (network shares may not notify), every 250 ms a folder is listed again when its
+// last listing found a file for a mask or when its own last-write time moved since (a
+// file added, removed or renamed), and every 5 s in any case.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/folder_watch.h"
@@ -28,14 +31,24 @@ class FolderWatches {
   // Off: no folder is watched and every pass lists every folder.
   bool notifications = true;
 
+  struct Take {
+    enum Kind { Nothing, Named, All } kind = Nothing;
+    std::vector<std::string> names;  // with Named: sorted, each once
+  };
+  // What happened in a folder during one pass.
+  struct Outcome {
+    std::vector<std::string> held;  // files skipped as still held by their writer
+    bool handed = false;            // a file went to its processor
+    bool matched = false;           // a file matched a mask
+  };
+
   // Once a pass, before any folder of it is asked about.
   void Refresh();
-  // Asked before the folder's files are listed; the news it reads are consumed.
-  bool MustList(const std::string& folder);
-  // After a listing: heldByWriter when a file was skipped because its writer still had
-  // it open (its release need not be notified), so the next pass lists again; handed
-  // when a file went to its processor; matched when any file matched a mask.
-  void Listed(const std::string& folder, bool heldByWriter, bool handed, bool matched);
+  // Asked before the folder's files are taken; the news it reads are consumed.
+  Take ToTake(const std::string& folder);
+  // After the folder's files were taken. A file held by its writer is taken again by
+  // name in the next pass (its release need not be notified).
+  void Taken(const std::string& folder, const Take& take, const Outcome& outcome);
   // The folder is missing: its watch is dropped, to be made again once it exists.
   void Missing(const std::string& folder);
 
@@ -60,12 +73,12 @@ class FolderWatches {
     std::int64_t watchTriedAt = 0;
     bool watchTried = false;
     bool listed = false;
-    bool again = false;
     bool missing = false;
     bool askedThisPass = false;
+    std::set<std::string> held;  // still held by their writer at the last pass
   };
 
-  bool Listing(const std::string& folder, Folder& state);
+  Take Listing(const std::string& folder, Folder& state);
 
   platform::Clock& clock_;
   platform::FolderWatcher watcher_;

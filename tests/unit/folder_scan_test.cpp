@@ -59,6 +59,18 @@ class FolderScanTest : public testing::Test {
   void Put(const std::string& path, const std::string& bytes = "S,1,______,_,__;BON;1;1;1\r\n") {
     ASSERT_TRUE(platform::WriteWholeFile(platform::PathOf(path), bytes));
   }
+  // A file put into a watched folder whose news a pass took without taking the file
+  // (as if the folder told of nothing), and the folder's write time set back: it goes
+  // unnoticed as on a share that does not notify, within the tick of the share's clock.
+  void ArrivesUnnoticed(const std::string& name) {
+    const std::string& bonuri = server.settings.SERVERDIR;
+    Put(In(bonuri, name));
+    ASSERT_TRUE(platform::SetWriteTimeNs(platform::PathOf(bonuri), kLongAgo));
+    platform::SystemClock().SleepMs(200);  // Windows tells of changes a moment later
+    server.folderWatches.Refresh();
+    server.folderWatches.Taken(bonuri, server.folderWatches.ToTake(bonuri), {});
+  }
+  static constexpr std::int64_t kLongAgo = 1'700'000'000'000'000'000;  // November 2023
   std::vector<std::string> HandedNames() const {
     std::vector<std::string> names;
     for (const auto& h : handed) names.push_back(platform::Utf8Of(platform::PathOf(h.path).filename()));
@@ -237,7 +249,10 @@ TEST_F(FolderScanTest, WatchedFolderIsListedWhenItChangesAndAtTheListingInterval
         return handed.size() > 1;
       },
       5000));
-  EXPECT_THAT(HandedNames(), testing::UnorderedElementsAre("a.txt", "a.txt", "b.txt"));
+  EXPECT_THAT(HandedNames(), ElementsAre("a.txt", "b.txt")) << "the new file taken by its name";
+  // Windows tells of a new file's write in steps: the file stays, so it is taken again.
+  platform::SystemClock().SleepMs(200);
+  FolderScanPass(server);
 
   handed.clear();
   FolderScanPass(server);
@@ -255,18 +270,8 @@ TEST_F(FolderScanTest, WatchedFolderIsListedWhenItChangesAndAtTheListingInterval
 // that does not notify, in the same tick of the share's clock as the listing.
 TEST_F(FolderScanTest, FileArrivingUnnoticedIsFoundByTheFullListing) {
   server.settings.SERVERDIR = Folder("bonuri");
-  const std::string& bonuri = server.settings.SERVERDIR;
   server.processors[ScanNative] = [&](const std::string& path) { handed.push_back({ScanNative, path}); };
-  const std::int64_t longAgo = 1'700'000'000'000'000'000;  // November 2023
-  const auto arrivesUnnoticed = [&](const std::string& name) {
-    Put(In(bonuri, name));
-    ASSERT_TRUE(platform::SetWriteTimeNs(platform::PathOf(bonuri), longAgo));
-    platform::SystemClock().SleepMs(200);  // Windows tells of changes a moment later
-    server.folderWatches.Refresh();
-    ASSERT_TRUE(server.folderWatches.MustList(bonuri));
-    server.folderWatches.Listed(bonuri, false, false, false);
-  };
-  arrivesUnnoticed("a.txt");
+  ArrivesUnnoticed("a.txt");
 
   for (int interval = 1; interval < FolderWatches::kFullListingMs / FolderWatches::kListingIntervalMs; ++interval) {
     clock.Advance(FolderWatches::kListingIntervalMs);
@@ -276,6 +281,28 @@ TEST_F(FolderScanTest, FileArrivingUnnoticedIsFoundByTheFullListing) {
   clock.Advance(FolderWatches::kListingIntervalMs);
   FolderScanPass(server);
   EXPECT_THAT(HandedNames(), ElementsAre("a.txt")) << "the full listing after 5 s";
+}
+
+// The system names what arrives: the folder is not listed for it, so a file that
+// arrived unnoticed before waits for the full listing.
+TEST_F(FolderScanTest, FileToldByNameIsTakenWithoutAListing) {
+  server.settings.SERVERDIR = Folder("bonuri");
+  Record(ScanNative);
+  ArrivesUnnoticed("unnoticed.txt");
+
+  Put(In(server.settings.SERVERDIR, "bon.txt"));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        FolderScanPass(server);
+        return !handed.empty();
+      },
+      5000));
+  FolderScanPass(server);
+  EXPECT_THAT(HandedNames(), ElementsAre("bon.txt"));
+
+  clock.Advance(FolderWatches::kListingIntervalMs);
+  FolderScanPass(server);
+  EXPECT_THAT(HandedNames(), ElementsAre("bon.txt", "unnoticed.txt")) << "its write time moved: listed";
 }
 
 TEST_F(FolderScanTest, WithoutNotificationsEveryPassLists) {

@@ -93,6 +93,14 @@ bool ListDirectory(const Path& folder, std::string_view mask, std::vector<DirEnt
   return true;
 }
 
+bool FindEntry(const Path& folder, const std::string& name, DirEntry& entry) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+  struct stat info;
+  if (!StatOf(folder / name, info)) return false;
+  entry = {name, S_ISDIR(info.st_mode)};
+  return true;
+}
+
 std::int64_t WriteTimeNs(const Path& path) {
   struct stat info;
   if (!StatOf(path, info)) return -1;

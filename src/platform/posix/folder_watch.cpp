@@ -6,13 +6,17 @@
 
 #include <cerrno>
 #include <map>
+#include <set>
 
 namespace platform {
 
 namespace {
 
-constexpr std::uint32_t kEvents = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB |
-                                  IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// What may bring a file to take: entries made, moved in, written, released by their
+// writer or touched. A removal never does, and is not asked for: the server's own
+// moves out of a folder would wake it for nothing.
+constexpr std::uint32_t kEvents =
+    IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 }  // namespace
 
@@ -22,14 +26,26 @@ constexpr std::uint32_t kEvents = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_C
 struct FolderWatcher::State {
   int fd = -1;
   int next = 0;
+  struct News {
+    Change change = Change::None;
+    std::set<std::string> names;  // with Named
+  };
   std::map<int, int> kernelWatch;  // watch → the kernel's watch descriptor
-  std::map<int, Change> news;      // watch → what happened since its last poll
+  std::map<int, News> news;        // watch → what happened since its last poll
 
-  void Note(int descriptor, Change change) {
+  // name: the entry an event names; none for an event of the folder itself.
+  void Note(int descriptor, Change change, const char* name = nullptr) {
     for (const auto& [watch, kernel] : kernelWatch) {
       if (descriptor != -1 && kernel != descriptor) continue;
-      Change& now = news[watch];
-      if (now != Change::Lost) now = change;
+      News& now = news[watch];
+      if (now.change == Change::Lost || now.change == Change::Some) continue;
+      if (change == Change::Named && name != nullptr && *name != '\0' && now.names.size() < kMostNames) {
+        now.change = Change::Named;
+        now.names.insert(name);
+        continue;
+      }
+      now.change = change == Change::Named ? Change::Some : change;
+      now.names.clear();
     }
   }
 
@@ -49,7 +65,7 @@ struct FolderWatcher::State {
         } else if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
           Note(event->wd, Change::Lost);
         } else {
-          Note(event->wd, Change::Some);
+          Note(event->wd, Change::Named, event->len > 0 ? event->name : nullptr);
         }
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
@@ -73,7 +89,7 @@ int FolderWatcher::Watch(const Path& folder) {
   if (kernel < 0) return -1;
   const int watch = state_->next++;
   state_->kernelWatch[watch] = kernel;
-  state_->news[watch] = Change::None;
+  state_->news[watch] = {};
   return watch;
 }
 
@@ -102,10 +118,14 @@ void FolderWatcher::Refresh() {
   if (state_->fd >= 0) state_->Drain();
 }
 
-FolderWatcher::Change FolderWatcher::Poll(int watch) {
+FolderWatcher::Change FolderWatcher::Poll(int watch, std::vector<std::string>& names) {
+  names.clear();
   if (state_->kernelWatch.count(watch) == 0) return Change::Lost;
-  const Change change = state_->news[watch];
-  if (change == Change::Some) state_->news[watch] = Change::None;
+  State::News& news = state_->news[watch];
+  const Change change = news.change;
+  if (change == Change::Lost) return change;
+  names.assign(news.names.begin(), news.names.end());
+  news = {};
   return change;
 }
 

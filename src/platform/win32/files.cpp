@@ -65,6 +65,18 @@ bool ListDirectory(const Path& folder, std::string_view mask, std::vector<DirEnt
   return true;
 }
 
+bool FindEntry(const Path& folder, const std::string& name, DirEntry& entry) {
+  // A name with a wildcard names no entry (no file name holds one).
+  if (name.empty() || name.find_first_of("*?\\/") != std::string::npos) return false;
+  const Path path = folder / win32::Wide(name);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  entry = {win32::Utf8(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+  return true;
+}
+
 bool FileExists(const Path& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsDirectory(const Path& path) {
@@ -156,8 +168,8 @@ constexpr std::int64_t kFileTimeAt1970 = 116'444'736'000'000'000;
 std::int64_t WriteTimeNs(const Path& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!AttributesOf(path, data)) return -1;
-  const std::int64_t ticks = (static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                             data.ftLastWriteTime.dwLowDateTime;
+  const std::int64_t ticks =
+      (static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
   return (ticks - kFileTimeAt1970) * 100;
 }
 
