@@ -160,8 +160,13 @@ std::string ConversionStagingFolder(const Server& server) {
 }
 
 bool FinishPendingConversion(Server& server, std::size_t maxSteps) {
-  const platform::Path staging = platform::PathOf(ConversionStagingFolder(server));
-  if (!platform::IsDirectory(staging)) return true;
+  const std::string stagingText = ConversionStagingFolder(server);
+  if (server.noConversionIn == stagingText) return true;
+  const platform::Path staging = platform::PathOf(stagingText);
+  if (!platform::IsDirectory(staging)) {
+    server.noConversionIn = stagingText;
+    return true;
+  }
   Record record;
   const bool recorded = ReadRecord(server, record);
   // A record that is there but cannot be read just now (held by another program) still
@@ -180,7 +185,8 @@ bool FinishPendingConversion(Server& server, std::size_t maxSteps) {
   // A folder without a record holds a conversion that never counted: its input is
   // still in its folder and is converted again.
   platform::ForceDelete(platform::PathOf(RecordPath(server)));
-  platform::RemoveTree(staging);
+  if (!platform::RemoveTree(staging)) return true;
+  server.noConversionIn = stagingText;
   return true;
 }
 
@@ -193,6 +199,7 @@ bool HandOverConversion(Server& server, const ConvertedFile& converted) {
 
 bool RecordConversion(Server& server, const ConvertedFile& converted) {
   const std::string staging = ConversionStagingFolder(server);
+  server.noConversionIn.clear();
   platform::RemoveTree(platform::PathOf(staging));
   // Logged once while the same input keeps failing so.
   const std::string subject = "<inregistrare>" + converted.input;

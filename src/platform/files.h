@@ -27,6 +27,9 @@ bool ListDirectory(const Path& folder, std::string_view mask, std::vector<DirEnt
 // The entry of folder called name as a listing gives it (on Windows its long name, when
 // name is a short 8.3 one); false when there is none.
 bool FindEntry(const Path& folder, const std::string& name, DirEntry& entry);
+// True for a folder on a network share (which may not tell of every change made to it
+// from elsewhere); false for a local one or when it cannot be told.
+bool IsOnNetworkShare(const Path& folder);
 
 bool FileExists(const Path& path);  // a file or a folder
 bool IsDirectory(const Path& path);

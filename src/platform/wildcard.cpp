@@ -49,6 +49,15 @@ bool WildcardMatch(std::string_view name, std::string_view mask) {
     if (name.find('.') != std::string_view::npos) return false;
     return GlobMatch(name, mask.substr(0, mask.size() - 1));
   }
+  // "*" and a plain tail ("*.txt"): a name that does not end in the tail cannot match,
+  // which settles most names of a folder of other files at once.
+  if (mask.size() > 1 && mask[0] == '*' && mask.find_first_of("*?", 1) == std::string_view::npos) {
+    const std::string_view tail = mask.substr(1);
+    if (name.size() < tail.size()) return false;
+    const std::string_view end = name.substr(name.size() - tail.size());
+    for (size_t i = 0; i < tail.size(); ++i)
+      if (Fold(end[i]) != Fold(tail[i])) return false;
+  }
   return GlobMatch(name, mask);
 }
 

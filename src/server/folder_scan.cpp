@@ -84,10 +84,12 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
     return;
   }
   // Named entries are looked up one by one: a folder of many stale files is not listed
-  // for each file that arrives.
+  // for each file that arrives; only those a mask takes are looked for (on Windows the
+  // name told may be the short one, so the lookup goes first).
   for (const std::string& name : take.names) {
     platform::DirEntry entry;
-    if (platform::FindEntry(where, name, entry)) entries.push_back(std::move(entry));
+    if (MatchesMaskList(name, maskList) || name.find('~') != std::string::npos)
+      if (platform::FindEntry(where, name, entry)) entries.push_back(std::move(entry));
   }
 
   // One listing serves every mask; each mask takes its files in turn.
@@ -99,7 +101,6 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
       if (platform::StopRequested()) return;
       server.clock.SleepMs(1);  // bounds the CPU time of folders full of stale files
       if (entry.isDirectory) continue;
-      outcome.matched = true;
       const std::string path = JoinFolderAndName(folder, entry.name);
       const platform::Path file = platform::PathOf(path);
       // Still held by its writer, or already gone: seen again in a later pass.
@@ -115,6 +116,7 @@ void ScanFolder(Server& server, const std::string& folder, const std::string& ma
       }
       outcome.handed = true;
       processor->second(path);
+      outcome.left = outcome.left || platform::FileExists(file);
     }
   }
   server.folderWatches.Taken(folder, take, outcome);

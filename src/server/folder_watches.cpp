@@ -38,6 +38,7 @@ FolderWatches::Take FolderWatches::ToTake(const std::string& folder) {
       state.watchTried = true;
       state.watchTriedAt = now;
       if (notifications) state.watch = watcher_.Watch(platform::PathOf(folder));
+      if (state.watch >= 0) state.shared = onNetworkShare(platform::PathOf(folder));
     } else if (state.missing) {
       return {};
     }
@@ -46,10 +47,10 @@ FolderWatches::Take FolderWatches::ToTake(const std::string& folder) {
   if (change == Change::Some || !state.listed) return Listing(folder, state);
   if (now - state.checkedAt >= kListingIntervalMs) {
     state.checkedAt = now;
-    // Unless nothing was left in the folder and its entries are as they were at the
-    // last listing.
-    if (state.matched || state.writtenRecently || now - state.listedAt >= kFullListingMs ||
-        platform::WriteTimeNs(platform::PathOf(folder)) != state.written)
+    if (state.left || now - state.listedAt >= kFullListingMs) return Listing(folder, state);
+    // A share's entries may have changed unnoticed when its write time moved or was too
+    // close to the last listing to tell.
+    if (state.shared && (state.writtenRecently || platform::WriteTimeNs(platform::PathOf(folder)) != state.written))
       return Listing(folder, state);
   }
   Take take;
@@ -81,14 +82,14 @@ void FolderWatches::Taken(const std::string& folder, const Take& take, const Out
   state.held = std::set<std::string>(outcome.held.begin(), outcome.held.end());
   if (take.kind != Take::All) {
     // The other entries were not looked at: what the listing left stays.
-    state.matched = state.matched || outcome.matched;
+    state.left = state.left || outcome.left;
     return;
   }
   state.missing = false;
   state.listed = true;
   state.listedAt = clock_.MonotonicMs();
   state.checkedAt = state.listedAt;
-  state.matched = outcome.matched;
+  state.left = outcome.left;
 }
 
 void FolderWatches::Missing(const std::string& folder) {

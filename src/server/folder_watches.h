@@ -1,10 +1,11 @@
 // What a scan pass takes of each input folder: nothing, the entries the system named as
 // made or written since the last pass (with the files still held by their writer then),
 // or a listing of all its entries. A folder is listed when the system cannot say which
-// entries changed, and every pass when it cannot be watched. Whatever the notifications
-// say (network shares may not notify), every 250 ms a folder is listed again when its
-// last listing found a file for a mask or when its own last-write time moved since (a
-// file added, removed or renamed), and every 5 s in any case.
+// entries changed, and every pass when it cannot be watched. Every 250 ms a folder is
+// listed again when a file for a mask was left in it (its processor will try again), a
+// folder on a network share (which may not tell of changes made from elsewhere) also
+// when its own last-write time moved since its last listing (a file added, removed or
+// renamed); and every folder every 5 s in any case.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/folder_watch.h"
 
 namespace zorvane {
@@ -30,6 +32,8 @@ class FolderWatches {
 
   // Off: no folder is watched and every pass lists every folder.
   bool notifications = true;
+  // Asked once a watch, whether the folder is on a network share.
+  bool (*onNetworkShare)(const platform::Path& folder) = platform::IsOnNetworkShare;
 
   struct Take {
     enum Kind { Nothing, Named, All } kind = Nothing;
@@ -39,7 +43,7 @@ class FolderWatches {
   struct Outcome {
     std::vector<std::string> held;  // files skipped as still held by their writer
     bool handed = false;            // a file went to its processor
-    bool matched = false;           // a file matched a mask
+    bool left = false;              // a file for a mask was still there after its processor
   };
 
   // Once a pass, before any folder of it is asked about.
@@ -69,7 +73,8 @@ class FolderWatches {
     std::int64_t listedAt = 0;    // monotonic ms of the last listing
     std::int64_t written = -1;    // the folder's last-write time seen before that listing
     bool writtenRecently = true;  // too close to that listing to tell a later change
-    bool matched = true;          // that listing found a file for a mask
+    bool left = true;             // a file for a mask was left in the folder
+    bool shared = false;          // on a network share
     std::int64_t watchTriedAt = 0;
     bool watchTried = false;
     bool listed = false;

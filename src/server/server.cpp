@@ -5,6 +5,10 @@
 namespace zorvane {
 
 Server::Server(platform::Clock& clock, OperatorInterface& ui, std::string workingFolder)
-    : clock(clock), ui(ui), workingFolder(std::move(workingFolder)), log(clock, this->workingFolder + "log.log"), folderWatches(clock) {}
+    : clock(clock),
+      ui(ui),
+      workingFolder(std::move(workingFolder)),
+      log(clock, this->workingFolder + "log.log"),
+      folderWatches(clock) {}
 
 }  // namespace zorvane

@@ -60,6 +60,10 @@ struct Server {
   // Converter inputs left for a later pass (their native file of the same name still
   // waits to be printed, an unfinished hand-over): each is logged once while it waits.
   std::set<std::string> convertersWaiting;
+  // The staging folder of conversions last found without a conversion in it: only this
+  // server makes one there, so it is not looked for again in every pass (a file that is
+  // not there costs Wine a search of the whole folder).
+  std::string noConversionIn;
 
   // Full path text of a file in the working folder; an absolute path text stays as it is.
   std::string InWorkingFolder(const std::string& name) const {

@@ -66,9 +66,20 @@ class FolderScanTest : public testing::Test {
     const std::string& bonuri = server.settings.SERVERDIR;
     Put(In(bonuri, name));
     ASSERT_TRUE(platform::SetWriteTimeNs(platform::PathOf(bonuri), kLongAgo));
-    platform::SystemClock().SleepMs(200);  // Windows tells of changes a moment later
-    server.folderWatches.Refresh();
-    server.folderWatches.Taken(bonuri, server.folderWatches.ToTake(bonuri), {});
+    TakeNewsWithoutTheFiles(server);
+  }
+  // Passes that take the news of SERVERDIR but none of its files, until it has none
+  // (Windows tells of changes a moment later, and of a new file in steps).
+  static void TakeNewsWithoutTheFiles(Server& server) {
+    const std::string& folder = server.settings.SERVERDIR;
+    for (int round = 0; round < 50; ++round) {
+      platform::SystemClock().SleepMs(100);
+      server.folderWatches.Refresh();
+      const FolderWatches::Take take = server.folderWatches.ToTake(folder);
+      server.folderWatches.Taken(folder, take, {});
+      if (round > 0 && take.kind == FolderWatches::Take::Nothing) return;
+    }
+    FAIL() << folder << " keeps changing";
   }
   static constexpr std::int64_t kLongAgo = 1'700'000'000'000'000'000;  // November 2023
   std::vector<std::string> HandedNames() const {
@@ -263,12 +274,12 @@ TEST_F(FolderScanTest, WatchedFolderIsListedWhenItChangesAndAtTheListingInterval
   EXPECT_THAT(HandedNames(), testing::UnorderedElementsAre("a.txt", "b.txt")) << "listed again at the interval";
 }
 
-// At the listing interval a folder whose last listing found no file for a mask is
-// listed again only when its own write time moved (an entry added, removed or renamed),
-// and every 5 s in any case. Here a file arrives unnoticed, its news taken by a pass
-// that found nothing and the folder's write time set back: as when it lands on a share
-// that does not notify, in the same tick of the share's clock as the listing.
+// Every 5 s a folder is listed whatever its notifications said. Here a file arrives
+// unnoticed, its news taken by a pass that found nothing and the folder's write time
+// set back: as when it lands on a share that does not notify, in the same tick of the
+// share's clock as the listing.
 TEST_F(FolderScanTest, FileArrivingUnnoticedIsFoundByTheFullListing) {
+  server.folderWatches.onNetworkShare = [](const platform::Path&) { return true; };
   server.settings.SERVERDIR = Folder("bonuri");
   server.processors[ScanNative] = [&](const std::string& path) { handed.push_back({ScanNative, path}); };
   ArrivesUnnoticed("a.txt");
@@ -281,6 +292,32 @@ TEST_F(FolderScanTest, FileArrivingUnnoticedIsFoundByTheFullListing) {
   clock.Advance(FolderWatches::kListingIntervalMs);
   FolderScanPass(server);
   EXPECT_THAT(HandedNames(), ElementsAre("a.txt")) << "the full listing after 5 s";
+}
+
+// A local folder tells of every change; a folder on a network share may not tell of
+// changes made from elsewhere, so at the listing interval it is listed again when its
+// write time moved since its last listing.
+TEST_F(FolderScanTest, FolderOnAShareIsListedWhenItsWriteTimeMoves) {
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "on a share" : "local");
+    TestFolder place;
+    handed.clear();
+    Server other{clock, ui, place.text()};
+    other.folderWatches.onNetworkShare =
+        shared ? [](const platform::Path&) { return true; } : [](const platform::Path&) { return false; };
+    other.settings.SERVERDIR = place / "bonuri" + platform::PathSeparator();
+    ASSERT_TRUE(platform::MakeDirectory(platform::PathOf(place / "bonuri")));
+    other.processors[ScanNative] = [&](const std::string& path) { handed.push_back({ScanNative, path}); };
+    FolderScanPass(other);
+
+    // Its news taken without the file: it arrived unnoticed, but the write time moved.
+    Put(other.settings.SERVERDIR + "a.txt");
+    TakeNewsWithoutTheFiles(other);
+
+    clock.Advance(FolderWatches::kListingIntervalMs);
+    FolderScanPass(other);
+    EXPECT_EQ(handed.size(), shared ? 1u : 0u);
+  }
 }
 
 // The system names what arrives: the folder is not listed for it, so a file that
@@ -298,11 +335,22 @@ TEST_F(FolderScanTest, FileToldByNameIsTakenWithoutAListing) {
       },
       5000));
   FolderScanPass(server);
-  EXPECT_THAT(HandedNames(), ElementsAre("bon.txt"));
-
   clock.Advance(FolderWatches::kListingIntervalMs);
   FolderScanPass(server);
-  EXPECT_THAT(HandedNames(), ElementsAre("bon.txt", "unnoticed.txt")) << "its write time moved: listed";
+  EXPECT_THAT(HandedNames(), ElementsAre("bon.txt"));
+}
+
+// A file its processor leaves in the folder is taken again at the listing interval.
+TEST_F(FolderScanTest, FileLeftByItsProcessorIsTakenAgainAtTheListingInterval) {
+  server.settings.SERVERDIR = Folder("bonuri");
+  server.processors[ScanNative] = [&](const std::string& path) { handed.push_back({ScanNative, path}); };
+  Put(In(server.settings.SERVERDIR, "bon.txt"));
+  FolderScanPass(server);
+  FolderScanPass(server);
+  EXPECT_THAT(HandedNames(), ElementsAre("bon.txt"));
+  clock.Advance(FolderWatches::kListingIntervalMs);
+  FolderScanPass(server);
+  EXPECT_THAT(HandedNames(), ElementsAre("bon.txt", "bon.txt"));
 }
 
 TEST_F(FolderScanTest, WithoutNotificationsEveryPassLists) {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -99,6 +100,27 @@ bool FindEntry(const Path& folder, const std::string& name, DirEntry& entry) {
   if (!StatOf(folder / name, info)) return false;
   entry = {name, S_ISDIR(info.st_mode)};
   return true;
+}
+
+bool IsOnNetworkShare(const Path& folder) {
+  struct statfs info;
+  if (::statfs(folder.c_str(), &info) != 0) return false;
+  // NFS, SMB, CIFS, SMB2, FUSE (sshfs and the like), 9P, Ceph, AFS, Coda, NCP.
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:
+    case 0x517BUL:
+    case 0xFF534D42UL:
+    case 0xFE534D42UL:
+    case 0x65735546UL:
+    case 0x01021997UL:
+    case 0x00C36400UL:
+    case 0x5346414FUL:
+    case 0x73757245UL:
+    case 0x564CUL:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::int64_t WriteTimeNs(const Path& path) {

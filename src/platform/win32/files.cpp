@@ -77,6 +77,13 @@ bool FindEntry(const Path& folder, const std::string& name, DirEntry& entry) {
   return true;
 }
 
+bool IsOnNetworkShare(const Path& folder) {
+  // The root of the folder's volume: a drive letter, a mounted folder or a share.
+  wchar_t root[MAX_PATH + 1];
+  if (!GetVolumePathNameW(folder.c_str(), root, MAX_PATH + 1)) return false;
+  return GetDriveTypeW(root) == DRIVE_REMOTE;
+}
+
 bool FileExists(const Path& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsDirectory(const Path& path) {
