@@ -1,5 +1,7 @@
 #include "operator/operator_loop.h"
 
+#include <algorithm>
+
 #include "converters/conversion_handover.h"
 #include "device/number_format.h"
 #include "device/receipt_operations.h"
@@ -70,6 +72,15 @@ void StatusFileDuty(Server& server, OperatorLoop& loop) {
   StatusFileCheck(server);
 }
 
+// How long until a timed duty of the loop is due; 0 when one is.
+std::int64_t MsUntilDutiesDue(Server& server, const OperatorLoop& loop) {
+  const std::int64_t now = server.clock.MonotonicMs();
+  std::int64_t until = loop.statusTimerStart + kStatusIntervalMs + 1 - now;
+  const int interval = server.settings.STATUSTIME;
+  if (interval > 0) until = std::min<std::int64_t>(until, loop.statusFileRefresh + interval + 1 - now);
+  return until > 0 ? until : 0;
+}
+
 }  // namespace
 
 void StartOperatorLoop(Server& server, OperatorLoop& loop) {
@@ -109,9 +120,9 @@ void RunOperatorLoop(Server& server) {
       return;
     }
     // A pass that found nothing to do: the next one starts when a folder tells of a
-    // change, or when a listing is due.
-    const int idle = server.folderWatches.IdleMs();
-    if (idle > 0) server.folderWatches.WaitForNews(idle);
+    // change, or when a listing or a timed duty is due.
+    const auto idle = std::min<std::int64_t>(server.folderWatches.IdleMs(), MsUntilDutiesDue(server, loop));
+    if (idle > 0) server.folderWatches.WaitForNews(static_cast<int>(idle));
   }
 }
 

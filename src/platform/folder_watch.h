@@ -27,8 +27,9 @@ class FolderWatcher {
   FolderWatcher& operator=(const FolderWatcher&) = delete;
 
   // Starts watching the entries of folder (not its subfolders); -1 when the system
-  // cannot watch it (a missing folder, a file system without notifications).
-  int Watch(const Path& folder);
+  // cannot watch it (a missing folder, a file system without notifications). With
+  // removalsToo an entry removed or moved out also ends a wait (it is never named).
+  int Watch(const Path& folder, bool removalsToo = false);
   void Unwatch(int watch);
   // Collects what the system told of every watch since the last refresh; done once
   // before the folders are polled and listed, so that nothing after it goes unnoticed.

@@ -104,12 +104,17 @@ void FolderWatches::Missing(const std::string& folder) {
 int FolderWatches::IdleMs() const {
   if (busy_) return 0;
   const std::int64_t now = clock_.MonotonicMs();
-  std::int64_t idle = kListingIntervalMs;
+  std::int64_t idle = kLongestIdleMs;
   for (const auto& [name, state] : folders_) {
     if (!state.askedThisPass) continue;
     if (state.watch < 0 && !state.missing) return 0;
     if (state.watch >= 0 && !state.listed) return 0;
-    const std::int64_t due = (state.watch < 0 ? state.watchTriedAt : state.checkedAt) + kListingIntervalMs;
+    std::int64_t due = state.listedAt + kFullListingMs;
+    if (state.watch < 0) {
+      due = state.watchTriedAt + kListingIntervalMs;
+    } else if (state.left || state.shared) {
+      due = state.checkedAt + kListingIntervalMs;
+    }
     if (due - now < idle) idle = due - now;
   }
   return idle > 0 ? static_cast<int>(idle) : 0;
@@ -117,7 +122,7 @@ int FolderWatches::IdleMs() const {
 
 void FolderWatches::WakeOn(const std::string& folder) {
   if (wakeWatch_ >= 0) watcher_.Unwatch(wakeWatch_);
-  wakeWatch_ = notifications ? watcher_.Watch(platform::PathOf(folder)) : -1;
+  wakeWatch_ = notifications ? watcher_.Watch(platform::PathOf(folder), true) : -1;
 }
 
 }  // namespace zorvane

@@ -24,6 +24,8 @@ class FolderWatches {
  public:
   static constexpr std::int64_t kListingIntervalMs = 250;
   static constexpr std::int64_t kFullListingMs = 5000;
+  // The longest wait between two passes when every folder tells of its changes.
+  static constexpr std::int64_t kLongestIdleMs = 1000;
   // A folder written this shortly before a listing may change again within the same
   // tick of a coarse clock (2 s on FAT) without its write time moving.
   static constexpr std::int64_t kRecentWriteNs = 2'000'000'000;
@@ -58,7 +60,7 @@ class FolderWatches {
 
   // After a pass: how long the loop may wait for news before the next one, 0 when the
   // pass had work or a folder of it must be listed again at once; at most until the
-  // next listing of a folder of the pass is due.
+  // next listing or check of a folder of the pass is due, and at most kLongestIdleMs.
   int IdleMs() const;
   // Waits for news from any watched folder, at most milliseconds (real time).
   void WaitForNews(int milliseconds) { watcher_.Wait(milliseconds); }

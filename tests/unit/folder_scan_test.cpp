@@ -320,6 +320,37 @@ TEST_F(FolderScanTest, FolderOnAShareIsListedWhenItsWriteTimeMoves) {
   }
 }
 
+// Between passes with nothing to do the loop waits for news as long as its folders
+// allow: a local folder that tells of its changes until the longest wait, a folder on
+// a share or one with a file left in it until the listing interval.
+TEST_F(FolderScanTest, IdleWaitIsAsLongAsTheFoldersAllow) {
+  struct Case {
+    const char* what;
+    bool shared;
+    bool fileLeft;
+    std::int64_t idle;
+  } cases[] = {
+      {"local", false, false, FolderWatches::kLongestIdleMs},
+      {"on a share", true, false, FolderWatches::kListingIntervalMs},
+      {"a file left", false, true, FolderWatches::kListingIntervalMs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFolder place;
+    Server other{clock, ui, place.text()};
+    other.folderWatches.onNetworkShare =
+        c.shared ? [](const platform::Path&) { return true; } : [](const platform::Path&) { return false; };
+    other.settings.SERVERDIR = place / "bonuri" + platform::PathSeparator();
+    ASSERT_TRUE(platform::MakeDirectory(platform::PathOf(place / "bonuri")));
+    if (c.fileLeft) Put(other.settings.SERVERDIR + "bon.txt");
+    other.processors[ScanNative] = [](const std::string&) {};
+    FolderScanPass(other);
+    TakeNewsWithoutTheFiles(other);
+    FolderScanPass(other);
+    EXPECT_EQ(other.folderWatches.IdleMs(), c.idle);
+  }
+}
+
 // The system names what arrives: the folder is not listed for it, so a file that
 // arrived unnoticed before waits for the full listing.
 TEST_F(FolderScanTest, FileToldByNameIsTakenWithoutAListing) {

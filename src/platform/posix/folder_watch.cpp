@@ -64,7 +64,7 @@ struct FolderWatcher::State {
           Note(-1, Change::Some);
         } else if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
           Note(event->wd, Change::Lost);
-        } else {
+        } else if (!(event->mask & (IN_DELETE | IN_MOVED_FROM))) {
           Note(event->wd, Change::Named, event->len > 0 ? event->name : nullptr);
         }
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
@@ -81,11 +81,13 @@ FolderWatcher::~FolderWatcher() {
   if (state_->fd >= 0) ::close(state_->fd);
 }
 
-int FolderWatcher::Watch(const Path& folder) {
+int FolderWatcher::Watch(const Path& folder, bool removalsToo) {
   if (state_->fd < 0) return -1;
   // Events of the folder from before this watch belong to nobody.
   state_->Drain();
-  const int kernel = ::inotify_add_watch(state_->fd, folder.c_str(), kEvents);
+  // Added to what another watch of the folder asks for.
+  const std::uint32_t events = kEvents | IN_MASK_ADD | (removalsToo ? IN_DELETE | IN_MOVED_FROM : 0);
+  const int kernel = ::inotify_add_watch(state_->fd, folder.c_str(), events);
   if (kernel < 0) return -1;
   const int watch = state_->next++;
   state_->kernelWatch[watch] = kernel;

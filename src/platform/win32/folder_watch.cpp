@@ -98,7 +98,8 @@ FolderWatcher::~FolderWatcher() {
   for (const auto& [id, watch] : state_->watches) State::Close(*watch);
 }
 
-int FolderWatcher::Watch(const Path& folder) {
+// Windows tells of removals in any case.
+int FolderWatcher::Watch(const Path& folder, bool /*removalsToo*/) {
   auto watch = std::make_unique<State::Watch>();
   watch->folder =
       CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
