@@ -38,12 +38,23 @@ void ProcessDayEndFolder(Server& server, const std::string& folder, const std::f
   if (!platform::ListDirectory(platform::PathOf(folder), "*.txt", entries)) return;
   for (const platform::DirEntry& entry : entries) {
     if (entry.isDirectory) continue;
+    const std::string path = folder + platform::PathSeparator() + entry.name;
+    const platform::Path file = platform::PathOf(path);
+    const Server::UnmovedFile now{platform::WriteTimeNs(file), platform::FileSize(file), server.clock.MonotonicMs()};
+    const auto failed = server.merovoUnmoved.find(path);
+    // failedAtMs: when the last try ended.
+    if (failed != server.merovoUnmoved.end() && failed->second.writeNs == now.writeNs &&
+        failed->second.size == now.size && now.failedAtMs - failed->second.failedAtMs < kMerovoRetryMs)
+      continue;
     if (!MoveToBackup(server, folder, entry.name)) {
-      server.log.WriteLog("Fisierul " + folder + platform::PathSeparator() + entry.name +
-                          " nu a putut fi mutat in Backup; raportul lui nu se face acum, fisierul ramane pentru o "
-                          "trecere urmatoare.");
+      if (failed == server.merovoUnmoved.end())
+        server.log.WriteLog("Fisierul " + path +
+                            " nu a putut fi mutat in Backup; raportul lui nu se face acum, fisierul se reia cand se "
+                            "schimba sau peste 5 minute.");
+      server.merovoUnmoved[path] = {now.writeNs, now.size, server.clock.MonotonicMs()};
       continue;
     }
+    server.merovoUnmoved.erase(path);
     report();
   }
 }

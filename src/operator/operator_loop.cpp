@@ -86,7 +86,13 @@ std::int64_t MsUntilDutiesDue(Server& server, const OperatorLoop& loop) {
 void StartOperatorLoop(Server& server, OperatorLoop& loop) {
   loop.statusTimerStart = server.clock.MonotonicMs();
   loop.statusFileRefresh = 0;
-  server.shownErrorState = 0;
+  // A box of the start-up may have set the MedLife bit: the first pass starts from a
+  // quiet state written to the file, or the bit would stay set until the next box.
+  server.errorState = 0;
+  if (server.shownErrorState != 0) {
+    server.shownErrorState = 0;
+    WriteMedLifeStatus(server, server.settings.MEDLIFEFILE);
+  }
   CashIn(server);  // the flag stays 0: a start after 09:00 may still see the 09:00 rule once
 }
 

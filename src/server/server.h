@@ -2,6 +2,7 @@
 // reference. Tests build their own instances side by side.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -60,6 +61,14 @@ struct Server {
   // Converter inputs left for a later pass (their native file of the same name still
   // waits to be printed, an unfinished hand-over): each is logged once while it waits.
   std::set<std::string> convertersWaiting;
+  // Merovo end-of-day files whose move failed (path → what the file was then and when):
+  // each is tried again once it changes or after a while, not in every pass.
+  struct UnmovedFile {
+    std::int64_t writeNs = 0;
+    std::int64_t size = 0;
+    std::int64_t failedAtMs = 0;
+  };
+  std::map<std::string, UnmovedFile> merovoUnmoved;
   // The staging folder of conversions last found without a conversion in it: only this
   // server makes one there, so it is not looked for again in every pass (a file that is
   // not there costs Wine a search of the whole folder).

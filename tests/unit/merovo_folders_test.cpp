@@ -137,5 +137,35 @@ TEST_F(DayEndFoldersTest, FileThatCannotBeMovedDoesNotHoldTheLoop) {
   EXPECT_THAT(folder.Read("log.log"), HasSubstr("z.txt nu a putut fi mutat in Backup"));
 }
 
+// A file whose move failed is not tried again in every pass (each try holds the loop
+// for the bound), only once it changes or after a while; it is logged once.
+TEST_F(DayEndFoldersTest, FileThatCouldNotBeMovedWaitsUntilItChangesOrAWhile) {
+  platform::RemoveTree(platform::PathOf(folder / "pos/FiscalDay/Backup"));
+  folder.Write("pos/FiscalDay/Backup", "in the way for good");
+  folder.Write("pos/FiscalDay/z.txt", "x");
+  MerovoDayEndFolders(server);
+  const auto triedFor = [&] {
+    const std::int64_t before = clock.SleptMs();
+    MerovoDayEndFolders(server);
+    return clock.SleptMs() - before;
+  };
+  EXPECT_EQ(triedFor(), 0) << "unchanged: left alone";
+  folder.Write("pos/FiscalDay/z.txt", "xy");
+  EXPECT_GE(triedFor(), kMerovoMoveBoundMs) << "changed: tried again";
+  clock.Advance(kMerovoRetryMs - 1000);
+  EXPECT_EQ(triedFor(), 0);
+  clock.Advance(1000);
+  EXPECT_GE(triedFor(), kMerovoMoveBoundMs) << "after a while: tried again";
+
+  const std::string log = folder.Read("log.log");
+  EXPECT_EQ(log.find("z.txt nu a putut fi mutat"), log.rfind("z.txt nu a putut fi mutat")) << "logged once";
+  platform::ForceDelete(platform::PathOf(folder / "pos/FiscalDay/Backup"));
+  MerovoDayEndFolders(server);
+  EXPECT_THAT(Reports(), IsEmpty()) << "unchanged since the last try";
+  clock.Advance(kMerovoRetryMs);
+  MerovoDayEndFolders(server);
+  EXPECT_THAT(Reports(), ElementsAre("SendCommandDirect('|Z')"));
+}
+
 }  // namespace
 }  // namespace zorvane

@@ -218,6 +218,20 @@ TEST_F(OperatorLoopTest, MedLifeFileFollowsTheErrorState) {
   EXPECT_EQ(folder.Read("medlife.txt"), "1\r\n");
 }
 
+// A box shown during the start-up set the bit; the loop clears it before its first
+// pass, not only when a later box comes and goes.
+TEST_F(OperatorLoopTest, MedLifeBitOfAStartUpBoxIsClearedBeforeTheFirstPass) {
+  server.settings.MEDLIFEFILE = folder / "medlife.txt";
+  server.settings.MEDLIFECODEROARE = 2;
+  folder.Write("medlife.txt", "3\r\n");
+  server.errorState = 1;
+  server.shownErrorState = 1;
+  StartOperatorLoop(server, loop);
+  EXPECT_EQ(folder.Read("medlife.txt"), "1\r\n");
+  PassesUntil(1000);
+  EXPECT_EQ(folder.Read("medlife.txt"), "1\r\n");
+}
+
 // A printer that answers and the native folder: the passes scan and watch the marker.
 class ExportWaitTest : public testing::Test {
  protected:
