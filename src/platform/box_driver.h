@@ -12,5 +12,16 @@ bool ClickBoxButton(const std::string& windowTitle, const std::string& buttonLab
 bool SetBoxField(const std::string& windowTitle, const std::string& text);  // the password field
 bool CloseBox(const std::string& windowTitle);                              // the window's close button
 bool PressBoxKey(const std::string& windowTitle, int virtualKey);           // a key in the password field
+// The field's text of an open box, or false while there is none (the input box's pre-filled text).
+bool ReadBoxField(const std::string& windowTitle, std::string& text);
+// The text of the box's static line that is not its caption (the input box's prompt).
+bool ReadBoxPrompt(const std::string& windowTitle, std::string& text);
+
+// The operator window of another program (operator_window.h), as the operator uses it.
+bool PostMenuCommand(int id);  // as if the entry id had been chosen in the tray menu
+bool ClickTrayIcon(bool doubleClick);
+bool LogWindowVisible();
+// The log window's close button.
+bool CloseLogWindow();
 
 }  // namespace platform

@@ -31,6 +31,12 @@ int ShowBox(const BoxRequest& request, Clock& clock);
 // display or terminal, or on a stop request, returns an empty text.
 std::string AskPassword(const std::string& title);
 
+// The input box of the menu commands: a modal box with the title, the prompt line, a
+// field holding prefilled, OK and Cancel. Returns the field's text on OK (Enter), an
+// empty text on Cancel, on the close button, on a stop request, and with no display
+// or terminal.
+std::string AskText(const std::string& title, const std::string& prompt, const std::string& prefilled);
+
 // True when boxes can be shown to an operator (a desktop, or a terminal on Linux).
 bool OperatorPresent();
 
