@@ -9,7 +9,6 @@
 #include "device/reports.h"
 #include "device/status.h"
 #include "platform/files.h"
-#include "receipts/note_file.h"
 #include "server/message_boxes.h"
 #include "server/text.h"
 
@@ -75,7 +74,7 @@ int SetTaxPercentsEU(Server& server, const std::string& rates) {
   return 0;
 }
 
-int ProgramVatRates(Server& server, const std::string& rates) {
+int ProgramVatRates(Server& server, const std::string& rates, const NotePrinter& printNote) {
   if (!server.device.object) return 0;
   const std::vector<std::string> groups = Split(rates, '|');
   if (groups.size() >= kVatGroups && RealValue(groups[kVatGroups - 1]) != 0) return 0;
@@ -93,7 +92,7 @@ int ProgramVatRates(Server& server, const std::string& rates) {
   // Printed and archived by the note printer, so a NOTEDIR pointing at "Note" finds
   // nothing left to print a second time.
   const std::string copy = noteFolder + "tvas.txt";
-  if (platform::CopyFileTo(note, platform::PathOf(copy), true)) PrintNoteFile(server, copy, noteFolder);
+  if (platform::CopyFileTo(note, platform::PathOf(copy), true)) printNote(copy, noteFolder);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 // The clock reads and SetLocalDateTime are in device_clock.h.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "device/device_clock.h"
@@ -16,11 +17,14 @@ namespace zorvane {
 std::string GetTaxPercents(Server& server);
 // rates as GetTaxPercents writes them (or as a caller gives them); sent as they are.
 int SetTaxPercentsEU(Server& server, const std::string& rates);
+// Prints a note file and archives it into the folder's "Backup" (the note printer of
+// the note folders, handed down by its caller).
+using NotePrinter = std::function<void(const std::string& file, const std::string& noteFolder)>;
+
 // Changes the rates only when they differ and group E is 0: closes an open day with
 // the Z report first, then writes "tvas.txt" with the old and the new table and prints
-// its copy "Note\tvas.txt" with the note printer (PrintNoteFile), which archives the
-// copy into "Note\Backup".
-int ProgramVatRates(Server& server, const std::string& rates);
+// its copy "Note\tvas.txt" with printNote, which archives the copy into "Note\Backup".
+int ProgramVatRates(Server& server, const std::string& rates, const NotePrinter& printNote);
 
 // Ten lines "Payment<i>:<name>" + CR LF; quiet 0 also shows them to the operator.
 std::string GetPayTypes(Server& server, int quiet);

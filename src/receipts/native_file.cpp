@@ -8,7 +8,7 @@
 #include "device/refusals.h"
 #include "device/reports.h"
 #include "device/status.h"
-#include "operator/copy_entries.h"
+#include "receipts/copy_entries.h"
 #include "platform/files.h"
 #include "receipts/answers.h"
 #include "receipts/archive.h"

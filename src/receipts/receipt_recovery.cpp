@@ -1,7 +1,7 @@
 #include "device/connection.h"
 #include "device/number_format.h"
 #include "device/receipt_operations.h"
-#include "operator/copy_entries.h"
+#include "receipts/copy_entries.h"
 #include "receipts/answers.h"
 #include "receipts/archive.h"
 #include "receipts/native_file.h"

@@ -9,7 +9,8 @@
 #include "device/receipt_operations.h"
 #include "device/reports.h"
 #include "device/status.h"
-#include "operator/copy_entries.h"
+#include "receipts/copy_entries.h"
+#include "receipts/note_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "receipts/command_files.h"
@@ -233,7 +234,10 @@ int RunSpecialCommand(Server& server, const std::string& path, const std::string
       GetPayTypes(server, 0);
       break;
     case '%':
-      ProgramVatRates(server, line.size() > 2 ? line.substr(2) : std::string());
+      ProgramVatRates(server, line.size() > 2 ? line.substr(2) : std::string(),
+                      [&server](const std::string& file, const std::string& folder) {
+                        PrintNoteFile(server, file, folder);
+                      });
       break;
     default:  // M and anything else: nothing
       break;

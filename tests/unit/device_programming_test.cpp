@@ -16,6 +16,7 @@
 #include "device/receipt_operations.h"
 #include "device/status.h"
 #include "platform/paths.h"
+#include "receipts/note_file.h"
 #include "support/device_fixture.h"
 #include "vprinter/zekafp.h"
 
@@ -36,6 +37,11 @@ class ProgrammingTest : public testing_support::DeviceFixture {
     printer->AnswerText("GetFactoryNumber", {"ZK100001"});
     AnswerRates("19", "9.00", "5.0", "0", "0.00");
     AnswerDailyReport(false);
+  }
+
+  // The note printer the note folders use, as the special commands hand it down.
+  NotePrinter PrintNote() {
+    return [this](const std::string& file, const std::string& folder) { PrintNoteFile(server, file, folder); };
   }
 
   void AnswerRates(const char* a, const char* b, const char* c, const char* d, const char* e) {
@@ -128,7 +134,7 @@ TEST_F(ProgrammingTest, WithoutDeviceNothingIsSentOrWritten) {
   EXPECT_EQ(GetTaxPercents(server), "");
   EXPECT_EQ(GetPayTypes(server, 0), "");
   EXPECT_EQ(SetTaxPercentsEU(server, kRates), 0);
-  EXPECT_EQ(ProgramVatRates(server, "21.00|9.00|5.00|0.00|0.00"), 0);
+  EXPECT_EQ(ProgramVatRates(server, "21.00|9.00|5.00|0.00|0.00", PrintNote()), 0);
   EXPECT_EQ(SetPayTypeEU(server, 1, "Card", 1), 0);
   EXPECT_EQ(ChangeOperatorName(server, "Ana"), 0);
   EXPECT_EQ(SetDateTime(server, 45429), 0);
@@ -147,7 +153,7 @@ struct UnchangedCase {
 class UnchangedRatesTest : public ProgrammingTest, public testing::WithParamInterface<UnchangedCase> {};
 
 TEST_P(UnchangedRatesTest, ChangeNothing) {
-  EXPECT_EQ(ProgramVatRates(server, GetParam().rates), 0);
+  EXPECT_EQ(ProgramVatRates(server, GetParam().rates, PrintNote()), 0);
   EXPECT_THAT(printer->Calls(), ElementsAreArray(GetParam().sent));
   EXPECT_FALSE(folder.Exists("tvas.txt"));
   EXPECT_FALSE(folder.Exists("Note"));
@@ -175,7 +181,7 @@ const char* const kNote =
     "---------------------------\r\n";
 
 TEST_F(ProgrammingTest, NewRatesOnAClosedDayAreSetWrittenAndPrinted) {
-  EXPECT_EQ(ProgramVatRates(server, "21|11.00|5.00|0.00|0"), 0);
+  EXPECT_EQ(ProgramVatRates(server, "21|11.00|5.00|0.00|0", PrintNote()), 0);
 
   EXPECT_EQ(folder.Read("tvas.txt"), kNote);
   // The printed copy is archived by the note printer; the printer is not fiscalised.
@@ -202,7 +208,7 @@ TEST_F(ProgrammingTest, NewRatesOnAnOpenDayComeAfterTheZReport) {
   AnswerDailyReport(true);
   folder.Write("tvas.txt", "an older note that is longer than the new one\r\n");
 
-  EXPECT_EQ(ProgramVatRates(server, "21|11.00|5.00|0.00|0"), 0);
+  EXPECT_EQ(ProgramVatRates(server, "21|11.00|5.00|0.00|0", PrintNote()), 0);
 
   const std::vector<std::string> sent = printer->CallsOf({"SendCommandDirect", "SetTaxPercentsEU"});
   ASSERT_GE(sent.size(), 2u);
@@ -219,7 +225,7 @@ TEST_F(ProgrammingTest, VirtualPrinterTakesTheNewRatesAfterTheZReport) {
   OfficialSumsEx(server, 1, 0, 10.00, "");  // a cash-in opens the day
   ASSERT_EQ(StatusFlags(StatusBytes(server))[12], '1');
 
-  EXPECT_EQ(ProgramVatRates(server, "21.00|11.00|5.00|0.00|0.00"), 0);
+  EXPECT_EQ(ProgramVatRates(server, "21.00|11.00|5.00|0.00|0.00", PrintNote()), 0);
 
   EXPECT_EQ(GetTaxPercents(server), "21.00|11.00|5.00|0.00|0.00");
   EXPECT_EQ(StatusFlags(StatusBytes(server))[12], '0');

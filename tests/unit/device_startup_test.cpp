@@ -10,7 +10,7 @@
 
 #include "device/device_clock.h"
 #include "platform/stop_request.h"
-#include "server/startup.h"
+#include "app/startup.h"
 #include "support/device_fixture.h"
 
 namespace zorvane {

@@ -1,4 +1,4 @@
-#include "operator/copy_entries.h"
+#include "receipts/copy_entries.h"
 
 #include <cstdint>
 

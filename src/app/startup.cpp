@@ -1,4 +1,4 @@
-#include "server/startup.h"
+#include "app/startup.h"
 
 #include "converters/conversion_handover.h"
 #include "converters/datecs.h"
@@ -11,7 +11,7 @@
 #include "device/receipt_operations.h"
 #include "device/reports.h"
 #include "device/status.h"
-#include "operator/copy_entries.h"
+#include "receipts/copy_entries.h"
 #include "operator/operator_loop.h"
 #include "platform/files.h"
 #include "platform/named_mutex.h"
@@ -21,7 +21,7 @@
 #include "receipts/native_file.h"
 #include "receipts/note_file.h"
 #include "receipts/print_journal.h"
-#include "server/command_line.h"
+#include "app/command_line.h"
 #include "server/configuration.h"
 #include "server/export_marker.h"
 #include "server/folder_scan.h"

@@ -3,7 +3,7 @@
 #include "platform/process.h"
 #include "server/operator_interface.h"
 #include "server/server.h"
-#include "server/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
   zorvane::OperatorInterface ui;
