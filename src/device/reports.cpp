@@ -147,9 +147,14 @@ int ExportJournal(Server& server, const std::string& line) {
   if (!server.device.object) return 0;
   const std::vector<std::string> fields = SplitFields(line);
   const auto field = [&](std::size_t index) { return index < fields.size() ? fields[index] : std::string(); };
-  const std::string from = Upper(Trim(field(1)));
-  const std::string to = Upper(Trim(field(2)));
   const int medium = IntegerValue(field(3));
+  if (medium != 0 && medium != 1) return 0;
+  return ExportJournalBetween(server, medium == 0 ? kToUsbStick : kToSdCard, Upper(Trim(field(1))),
+                              Upper(Trim(field(2))));
+}
+
+int ExportJournalBetween(Server& server, int destination, const std::string& from, const std::string& to) {
+  if (!server.device.object) return 0;
   int first = 0, last = 0;
   if (from.size() == 6 && to.size() == 6) {
     first = GetFirstZ(server, from);
@@ -158,9 +163,7 @@ int ExportJournal(Server& server, const std::string& line) {
     first = IntegerValue(from);
     last = IntegerValue(to);
   }
-  if (medium == 0) return ExportEJreportZreportNo(server, kToUsbStick, first, last);
-  if (medium == 1) return ExportEJreportZreportNo(server, kToSdCard, first, last);
-  return 0;
+  return ExportEJreportZreportNo(server, destination, first, last);
 }
 
 int GetFirstZ(Server& server, const std::string& ddmmyy) {

@@ -47,6 +47,8 @@ int ExportEJreportZreportNo(Server& server, int destination, int firstZ, int las
 // A command line "<letter>|<from>|<to>|<medium>": from and to are Z numbers, or both
 // short dates ddmmyy; medium 0 exports to the USB stick, 1 to the SD card.
 int ExportJournal(Server& server, const std::string& line);
+// The export from and to two Z numbers, or two short dates ddmmyy (both six characters).
+int ExportJournalBetween(Server& server, int destination, const std::string& from, const std::string& to);
 
 // Z numbers the printer finds for a day given as ddmmyy: GetFirstZ asks with the day's
 // last second (23:59:59), GetLastZ with its midnight.

@@ -8,13 +8,17 @@
 #include "device/reports.h"
 #include "device/status.h"
 #include "operator/fprwin_answer.h"
+#include "operator/menu_commands.h"
 #include "operator/merovo_folders.h"
+#include "operator/tray_menu.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/stop_request.h"
 #include "server/export_marker.h"
 #include "server/folder_scan.h"
+#include "server/lifecycle.h"
 #include "server/message_boxes.h"
+#include "server/text.h"
 
 namespace zorvane {
 
@@ -38,9 +42,11 @@ void WaitForExport(Server& server) {
   const platform::Path marker = platform::PathOf(server.InWorkingFolder(kExportMarker));
   if (platform::FileSize(marker) != 0) return;
   server.tray.tooltip = kExportTooltip;
+  server.ui.SetTooltip(server.tray.tooltip);
   server.log.WriteLog("Export XML in curs (marcajul exista si este gol): procesarea asteapta.");
   while (platform::FileSize(marker) == 0 && !platform::StopRequested()) server.clock.SleepMs(250);
   server.tray.tooltip.clear();
+  server.ui.SetTooltip(server.tray.tooltip);
   server.log.WriteLog("Asteptarea exportului XML s-a incheiat.");
 }
 
@@ -81,9 +87,69 @@ std::int64_t MsUntilDutiesDue(Server& server, const OperatorLoop& loop) {
   return until > 0 ? until : 0;
 }
 
+// The copy entries follow what the receipts made of them.
+void ShowCopyEntries(Server& server, OperatorLoop& loop) {
+  if (!loop.window) return;
+  if (server.tray.copyEntryLabel == loop.shownCopyLabel && server.tray.copyEntryEnabled == loop.shownCopyEnabled)
+    return;
+  loop.shownCopyLabel = server.tray.copyEntryLabel;
+  loop.shownCopyEnabled = server.tray.copyEntryEnabled;
+  server.ui.SetMenuEntry(kMenuCopyLast, loop.shownCopyLabel, loop.shownCopyEnabled);
+  server.ui.SetMenuEntry(kMenuCopyRange, "Copie Bon nr: ....", loop.shownCopyEnabled);
+}
+
+void OpenOperatorWindow(Server& server, OperatorLoop& loop) {
+  platform::OperatorWindowSetup setup;
+  setup.logFile = server.log.path();
+  setup.trayIcon = !server.settings.NOTRAY;
+  setup.menu = TrayMenu(TrayMenuOptionsOf(server));
+  loop.window = server.ui.OpenWindow(setup);
+  ShowCopyEntries(server, loop);
+}
+
+void DispatchEvent(Server& server, OperatorLoop& loop) {
+  loop.eventHandled = false;
+  if (!loop.window) return;
+  const platform::OperatorEvent event = server.ui.NextEvent(0);
+  loop.eventHandled = event.kind != platform::OperatorEvent::Kind::None;
+  switch (event.kind) {
+    case platform::OperatorEvent::Kind::Command:
+      DispatchMenuEntry(server, loop, event.id);
+      break;
+    case platform::OperatorEvent::Kind::EndSession:
+      server.log.WriteLog("Windows se inchide: bucla operatorului se incheie dupa trecerea in curs.");
+      loop.quit = true;
+      break;
+    case platform::OperatorEvent::Kind::None:
+      break;
+  }
+}
+
 }  // namespace
 
+void DispatchMenuEntry(Server& server, OperatorLoop& loop, int id) {
+  if (id == kMenuLog) {
+    server.ui.ToggleLog();
+  } else if (id == kMenuExit) {
+    ExitProcedure(server, loop);
+  } else {
+    RunMenuCommand(server, id);
+  }
+}
+
+void ExitProcedure(Server& server, OperatorLoop& loop) {
+  const std::string answer = Upper(Trim(ExitCodePrompt(server)));
+  if (answer == kExitCode) {
+    server.log.WriteLog("Iesire din meniu cu codul de iesire.");
+    loop.quit = true;
+  } else if (answer == ServiceMenuCode(server) && !loop.serviceMenu) {
+    loop.serviceMenu = true;
+    server.ui.AppendMenuEntry(ServiceMenu());
+  }
+}
+
 void StartOperatorLoop(Server& server, OperatorLoop& loop) {
+  OpenOperatorWindow(server, loop);
   loop.statusTimerStart = server.clock.MonotonicMs();
   loop.statusFileRefresh = 0;
   // A box of the start-up may have set the MedLife bit: the first pass starts from a
@@ -98,11 +164,14 @@ void StartOperatorLoop(Server& server, OperatorLoop& loop) {
 
 void OperatorLoopPass(Server& server, OperatorLoop& loop) {
   server.errorState = 0;
-  // The window event wait (no windows yet) and the pause after it.
+  // The window event wait (the idle wait before the pass woke on any event already)
+  // and the pause after it, then the event that came.
   server.clock.SleepMs(1);
   server.clock.SleepMs(2);
+  DispatchEvent(server, loop);
   server.clock.SleepMs(1);
   FolderScanPass(server);
+  ShowCopyEntries(server, loop);
   // A conversion whose command files wait for its receipt goes on once that is printed.
   FinishPendingConversion(server);
   WaitForExport(server);
@@ -126,7 +195,9 @@ void RunOperatorLoop(Server& server) {
       return;
     }
     // A pass that found nothing to do: the next one starts when a folder tells of a
-    // change, or when a listing or a timed duty is due.
+    // change, the operator acts, or a listing or a timed duty is due. After a menu
+    // event the next pass comes at once: another event may be waiting already.
+    if (loop.eventHandled) continue;
     const auto idle = std::min<std::int64_t>(server.folderWatches.IdleMs(), MsUntilDutiesDue(server, loop));
     if (idle > 0) server.folderWatches.WaitForNews(static_cast<int>(idle));
   }

@@ -33,6 +33,8 @@ class ScriptedOperator : public zorvane::OperatorInterface {
   }
   std::string AskPassword(const std::string&) override { return ""; }
   [[noreturn]] void EndProcessNow(int exitCode) override { throw ProcessEnded{exitCode}; }
+  // No tray and no console: the tests of the loop drive it without an operator.
+  bool OpenWindow(const platform::OperatorWindowSetup&) override { return false; }
 
   std::vector<std::string> Titles() const {
     std::vector<std::string> titles;
