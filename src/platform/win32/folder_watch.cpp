@@ -122,16 +122,14 @@ void FolderWatcher::Unwatch(int watch) {
   state_->watches.erase(found);
 }
 
+// A window message (a tray click, a menu command) ends the wait as a change would.
 void FolderWatcher::Wait(int milliseconds) {
   std::vector<HANDLE> events;
   for (const auto& [id, watch] : state_->watches) {
-    if (watch->armed && events.size() < MAXIMUM_WAIT_OBJECTS) events.push_back(watch->event);
+    if (watch->armed && events.size() < MAXIMUM_WAIT_OBJECTS - 1) events.push_back(watch->event);
   }
-  if (events.empty()) {
-    Sleep(static_cast<DWORD>(milliseconds));
-    return;
-  }
-  WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE, static_cast<DWORD>(milliseconds));
+  MsgWaitForMultipleObjectsEx(static_cast<DWORD>(events.size()), events.data(), static_cast<DWORD>(milliseconds),
+                              QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void FolderWatcher::Refresh() {
