@@ -19,6 +19,7 @@
 #include "platform/folder_watch.h"
 #include "platform/message_box.h"
 #include "platform/operator_window.h"
+#include "platform/stop_request.h"
 #include "platform/win32/operator_window_names.h"
 #include "support/test_folder.h"
 
@@ -229,6 +230,37 @@ TEST_F(PlatformOperatorWindow, FolderWaitEndsOnAWindowMessage) {
   EXPECT_LT(elapsed, 1500);
   const OperatorEvent event = NextEvent();
   EXPECT_EQ(event.id, 1020);
+}
+
+// Windows asks before it shuts down: a pass in hand (here a box's own loop) holds the
+// shutdown back and the box closes as on its time-out; between passes it may go on.
+TEST_F(PlatformOperatorWindow, EndOfSessionWaitsForThePassInHand) {
+  HWND log = platform::win32::FindLogWindow();
+  ASSERT_NE(log, nullptr);
+  const auto ask = [log] {
+    DWORD_PTR answer = 99;
+    SendMessageTimeoutW(log, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer);
+    return answer;
+  };
+  DWORD_PTR busyAnswer = 99;
+  std::thread busy([&] {
+    platform::SystemClock().SleepMs(300);
+    busyAnswer = ask();
+  });
+  EXPECT_EQ(platform::ShowBox({platform::BoxKind::Timed, "Zorvane test session", "Bon", 15000, false},
+                              platform::SystemClock()),
+            1);
+  busy.join();
+  EXPECT_EQ(busyAnswer, static_cast<DWORD_PTR>(FALSE));
+  EXPECT_TRUE(platform::StopRequested());
+  EXPECT_EQ(NextEvent().kind, OperatorEvent::Kind::EndSession);
+
+  std::atomic<DWORD_PTR> idleAnswer{99};
+  std::thread idle([&] { idleAnswer = ask(); });
+  for (int i = 0; i < 50 && idleAnswer == 99; ++i) platform::NextOperatorEvent(100);
+  idle.join();
+  EXPECT_EQ(idleAnswer.load(), static_cast<DWORD_PTR>(TRUE));
+  platform::ClearStopRequest();
 }
 
 // The input box of the menu commands, answered from a second thread.

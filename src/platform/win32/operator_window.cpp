@@ -36,6 +36,7 @@ struct OperatorWindow {
   std::deque<OperatorEvent> events;
   bool waiting = false;       // inside NextOperatorEvent: the server is between passes
   bool blocking = false;      // a shutdown is held back until the pass in hand ends
+  bool ending = false;        // the session's end was told to the server
   bool clickPending = false;  // a left click waits to see whether a double-click follows
   DWORD doubleClickAt = 0;    // the up of a double-click opens nothing
   bool menuWanted = false;
@@ -180,7 +181,8 @@ LRESULT CALLBACK LogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_QUERYENDSESSION:
       // The loop ends after the pass in hand; a receipt being printed is never cut.
       RequestStop();
-      Queue(OperatorEvent::Kind::EndSession);
+      if (!w.ending) Queue(OperatorEvent::Kind::EndSession);
+      w.ending = true;
       if (w.waiting) return TRUE;
       w.blocking = ShutdownBlockReasonCreate(window, L"Zorvane termina bonul in lucru") != 0;
       return FALSE;
