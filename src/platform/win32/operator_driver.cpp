@@ -9,36 +9,17 @@ namespace platform {
 
 namespace win32 {
 
-namespace {
-
-struct LogSearch {
-  DWORD process;
-  HWND own = nullptr;
-  HWND other = nullptr;
-};
-
-BOOL CALLBACK MatchLogWindow(HWND window, LPARAM lParam) {
-  auto* search = reinterpret_cast<LogSearch*>(lParam);
-  wchar_t name[32];
-  if (!GetClassNameW(window, name, 32) || lstrcmpW(name, kLogWindowClass) != 0) return TRUE;
-  wchar_t title[16];
-  if (!GetWindowTextW(window, title, 16) || lstrcmpW(title, kLogWindowTitle) != 0) return TRUE;
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process == search->process) {
-    search->own = window;
-    return FALSE;
-  }
-  if (!search->other) search->other = window;
-  return TRUE;
-}
-
-}  // namespace
-
+// FindWindowEx compares the titles the system keeps: unlike GetWindowText it sends no
+// message, which the window's own thread may be too busy to answer.
 HWND FindLogWindow() {
-  LogSearch search{GetCurrentProcessId()};
-  EnumWindows(MatchLogWindow, reinterpret_cast<LPARAM>(&search));
-  return search.own ? search.own : search.other;
+  HWND other = nullptr;
+  for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, kLogWindowClass, kLogWindowTitle));) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) return window;
+    if (!other) other = window;
+  }
+  return other;
 }
 
 }  // namespace win32
