@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <richedit.h>
+#include <shellapi.h>
 
 #include <atomic>
 #include <cstdio>
@@ -261,6 +262,13 @@ TEST_F(PlatformOperatorWindow, EndOfSessionWaitsForThePassInHand) {
   idle.join();
   EXPECT_EQ(idleAnswer.load(), static_cast<DWORD_PTR>(TRUE));
   platform::ClearStopRequest();
+}
+
+// The tray shows the first icon of the server's own image.
+TEST(PlatformOperatorWindowIcon, ServerImageCarriesTheIcon) {
+  const std::string server = testing_support::ProgramPath("zorvane.dat");
+  const UINT icons = ExtractIconExW(std::wstring(server.begin(), server.end()).c_str(), -1, nullptr, nullptr, 0);
+  EXPECT_GE(icons, 1u) << server;
 }
 
 // The input box of the menu commands, answered from a second thread.
