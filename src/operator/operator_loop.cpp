@@ -108,10 +108,11 @@ void OpenOperatorWindow(Server& server, OperatorLoop& loop) {
 }
 
 void DispatchEvent(Server& server, OperatorLoop& loop) {
-  loop.eventHandled = false;
-  if (!loop.window) return;
+  // Without a window what came is still taken from the queue, or the idle wait that
+  // wakes on it would not wait again.
   const platform::OperatorEvent event = server.ui.NextEvent(0);
-  loop.eventHandled = event.kind != platform::OperatorEvent::Kind::None;
+  loop.eventHandled = loop.window && event.kind != platform::OperatorEvent::Kind::None;
+  if (!loop.eventHandled) return;
   switch (event.kind) {
     case platform::OperatorEvent::Kind::Command:
       DispatchMenuEntry(server, loop, event.id);

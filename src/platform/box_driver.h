@@ -23,5 +23,10 @@ bool ClickTrayIcon(bool doubleClick);
 bool LogWindowVisible();
 // The log window's close button.
 bool CloseLogWindow();
+// Closes the popup menu the tray icon opened, as a click elsewhere would.
+bool DismissMenu();
+
+// The whole screen as a 24-bit BMP file (Windows), for a look at what the operator sees.
+bool SaveScreenshot(const std::string& path);
 
 }  // namespace platform

@@ -104,7 +104,10 @@ BackgroundServer::BackgroundServer(const TestFolder& folder) : folder_(folder) {
   if (OnWindows()) {
     copyName_ = "server-" + std::to_string(platform::SystemClock().MonotonicMs()) + ".exe";
     CopyProgram("zorvane.dat", folder_.text(), copyName_);
-    waiter_ = std::thread([this] { exitCode_ = RunAndWait(folder_ / copyName_, {}, folder_.text()); });
+    waiter_ = std::thread([this] {
+      exitCode_ = RunAndWait(folder_ / copyName_, {}, folder_.text());
+      ended_ = true;
+    });
   } else {
     // The shell notes the server's process id and becomes the server.
     waiter_ = std::thread([this, program] {
@@ -116,6 +119,10 @@ BackgroundServer::BackgroundServer(const TestFolder& folder) : folder_(folder) {
 
 BackgroundServer::~BackgroundServer() {
   if (waiter_.joinable()) End();
+}
+
+bool BackgroundServer::EndsWithin(int milliseconds) {
+  return WaitFor([&] { return ended_.load(); }, milliseconds);
 }
 
 int BackgroundServer::End() {

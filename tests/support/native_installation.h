@@ -75,6 +75,8 @@ class BackgroundServer {
   BackgroundServer& operator=(const BackgroundServer&) = delete;
 
   int End();
+  // True once the server ended by itself (its Exit), waiting up to milliseconds.
+  bool EndsWithin(int milliseconds);
 
   static constexpr int kStopBoundMs = 15000;
 

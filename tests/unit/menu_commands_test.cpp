@@ -334,6 +334,10 @@ TEST_F(MenuCommandTest, ServiceCodeIsEightCharactersOfTheInstallation) {
   EXPECT_EQ(code, ServiceMenuCode(server));
   Server other(clock, ui, folder.text() + "alta" + platform::PathSeparator());
   EXPECT_NE(code, ServiceMenuCode(other));
+  // The technician's scripts/service-code gives the same for the identifier shown.
+  Server shop(clock, ui, "C:\\Zorvane\\");
+  EXPECT_EQ(InstallationIdentifier(shop), "ZV-E3E5");
+  EXPECT_EQ(ServiceMenuCode(shop), "E4498D26");
 }
 
 TEST_F(MenuCommandTest, LoopDispatchesMenuEventsAndFollowsTheCopyEntries) {

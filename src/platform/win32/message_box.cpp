@@ -382,9 +382,6 @@ int ShowBox(const BoxRequest& request, Clock& clock) {
 }
 
 std::string AskPassword(const std::string& title) {
-  BoxState state;
-  HWND box = CreateBox(title, 200, 22, 0, &state);
-  if (!box) return {};
   // Wide enough for the whole title in the caption beside the icon and the close
   // button, tall enough for the controls in their font.
   NONCLIENTMETRICSW metrics{};
@@ -401,7 +398,9 @@ std::string AskPassword(const std::string& title) {
   const int buttonWidth = std::max(40, TextWidth(L"OK", GuiFont()) + 24);
   const int width = std::max(captionWidth, 2 * kMargin + labelWidth + 120 + buttonWidth + 8);
   const int fieldWidth = width - 2 * kMargin - labelWidth - buttonWidth - 8;
-  ResizeBox(box, width, height + 2 * kMargin);
+  BoxState state;
+  HWND box = CreateBox(title, width, height + 2 * kMargin, 0, &state);
+  if (!box) return {};
   AddControl(box, L"STATIC", L"Password:", SS_LEFT | SS_CENTERIMAGE, kMargin, kMargin, labelWidth, height, 0,
              GuiFont());
   HWND field = AddControl(box, L"EDIT", L"", ES_PASSWORD | ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
@@ -424,9 +423,6 @@ std::string AskPassword(const std::string& title) {
 }
 
 std::string AskText(const std::string& title, const std::string& prompt, const std::string& prefilled) {
-  BoxState state;
-  HWND box = CreateBox(title, 320, 100, 0, &state);
-  if (!box) return {};
   constexpr int kMargin = 10;
   constexpr int kButtonWidth = 80;
   constexpr int kButtonHeight = 26;
@@ -439,7 +435,10 @@ std::string AskText(const std::string& title, const std::string& prompt, const s
   const int fieldHeight = LineHeight(GuiFont()) + 10;
   const int fieldY = kMargin + promptHeight + 6;
   const int buttonsY = fieldY + fieldHeight + kMargin;
-  ResizeBox(box, width, buttonsY + kButtonHeight + kMargin);
+  // Made at its final size: a box that grows after it appeared may be seen half made.
+  BoxState state;
+  HWND box = CreateBox(title, width, buttonsY + kButtonHeight + kMargin, 0, &state);
+  if (!box) return {};
   AddControl(box, L"STATIC", promptText, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, kMargin, kMargin, width - 2 * kMargin,
              promptHeight, kPrompt, GuiFont());
   HWND field = AddControl(box, L"EDIT", win32::Wide(prefilled), ES_AUTOHSCROLL | WS_TABSTOP, kMargin, fieldY,

@@ -2,8 +2,11 @@
 // commands and the tray icon's clicks arrive as the messages the shell would post.
 #include <windows.h>
 
+#include <cstdio>
+
 #include "platform/box_driver.h"
 #include "platform/win32/operator_window_names.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform {
 
@@ -42,6 +45,49 @@ bool LogWindowVisible() {
 bool CloseLogWindow() {
   HWND log = win32::FindLogWindow();
   return log && PostMessageW(log, WM_CLOSE, 0, 0) != 0;
+}
+
+bool DismissMenu() {
+  HWND log = win32::FindLogWindow();
+  // The menu's owner ends its menu mode on this, as when another window takes the mouse.
+  return log && PostMessageW(log, WM_CANCELMODE, 0, 0) != 0;
+}
+
+bool SaveScreenshot(const std::string& path) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool saved = false;
+  if (bitmap) {
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD stride = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + stride * static_cast<DWORD>(height);
+    if (FILE* out = _wfopen(win32::Wide(path).c_str(), L"wb")) {
+      saved = std::fwrite(&file, sizeof file, 1, out) == 1 &&
+              std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+              std::fwrite(bits, stride * static_cast<DWORD>(height), 1, out) == 1;
+      saved = std::fclose(out) == 0 && saved;
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return saved;
 }
 
 }  // namespace platform

@@ -229,6 +229,19 @@ void Pump() {
   }
 }
 
+// The log file, the menu and the tray icon of a setup.
+void TakeSetup(const OperatorWindowSetup& setup) {
+  OperatorWindow& w = Window();
+  w.logFile = setup.logFile;
+  w.events.clear();
+  if (w.menu) DestroyMenu(w.menu);
+  w.menu = CreatePopupMenu();
+  for (const MenuEntry& entry : setup.menu) FillMenu(w.menu, entry);
+  if (w.tray && !setup.trayIcon) TrayIcon(NIM_DELETE);
+  if (!w.tray && setup.trayIcon) TrayIcon(NIM_ADD);
+  w.tray = setup.trayIcon;
+}
+
 }  // namespace
 
 namespace win32 {
@@ -239,7 +252,11 @@ HMENU OperatorMenu() { return Window().menu; }
 
 bool OpenOperatorWindow(const OperatorWindowSetup& setup) {
   OperatorWindow& w = Window();
-  if (w.log) return true;
+  if (w.log) {
+    // Opened again in the same process (tests do): the new setup replaces the old one.
+    TakeSetup(setup);
+    return true;
+  }
   if (!LoadLibraryW(L"msftedit.dll")) return false;
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
@@ -266,17 +283,9 @@ bool OpenOperatorWindow(const OperatorWindowSetup& setup) {
                              620, 460, w.log, nullptr, instance, nullptr);
   // A log grows past the control's default limit of 32K characters.
   SendMessageW(w.editor, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-  w.logFile = setup.logFile;
-
-  w.menu = CreatePopupMenu();
-  for (const MenuEntry& entry : setup.menu) FillMenu(w.menu, entry);
-
-  w.tray = setup.trayIcon;
-  if (w.tray) {
-    w.icon = ProgramIcon(true);
-    w.taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
-    TrayIcon(NIM_ADD);
-  }
+  w.icon = ProgramIcon(true);
+  w.taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  TakeSetup(setup);
   return true;
 }
 
