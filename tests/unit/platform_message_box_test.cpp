@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/stop_request.h"
+#include "support/box_operator.h"
 
 namespace {
 
@@ -19,28 +20,7 @@ using platform::BoxRequest;
 
 bool WindowsBoxes() { return platform::PathSeparator() == '\\' && platform::OperatorPresent(); }
 
-// Plays the operator from a second thread: repeats an action on the box until it
-// finds the box, for at most 20 s.
-class Operator {
- public:
-  explicit Operator(std::function<bool()> action)
-      : thread_([this, action] {
-          platform::Clock& clock = platform::SystemClock();
-          const std::int64_t end = clock.MonotonicMs() + 20000;
-          while (!(done_ = action()) && clock.MonotonicMs() < end) clock.SleepMs(20);
-        }) {}
-  ~Operator() {
-    if (thread_.joinable()) thread_.join();
-  }
-  bool done() {
-    if (thread_.joinable()) thread_.join();
-    return done_;
-  }
-
- private:
-  std::atomic<bool> done_{false};
-  std::thread thread_;
-};
+using Operator = testing_support::BoxOperator;
 
 TEST(PlatformMessageBox, TimedBoxClosesItselfWithOne) {
   if (!WindowsBoxes()) GTEST_SKIP() << "windows only";

@@ -22,6 +22,7 @@
 #include "platform/operator_window.h"
 #include "platform/stop_request.h"
 #include "platform/win32/operator_window_names.h"
+#include "support/box_operator.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -31,27 +32,7 @@ using platform::OperatorEvent;
 
 bool Desktop() { return platform::OperatorPresent() && GetDesktopWindow() != nullptr; }
 
-// Plays the operator from a second thread: repeats an action until it succeeds, for at most 20 s.
-class Operator {
- public:
-  explicit Operator(std::function<bool()> action)
-      : thread_([this, action] {
-          platform::Clock& clock = platform::SystemClock();
-          const std::int64_t end = clock.MonotonicMs() + 20000;
-          while (!(done_ = action()) && clock.MonotonicMs() < end) clock.SleepMs(20);
-        }) {}
-  ~Operator() {
-    if (thread_.joinable()) thread_.join();
-  }
-  bool done() {
-    if (thread_.joinable()) thread_.join();
-    return done_;
-  }
-
- private:
-  std::atomic<bool> done_{false};
-  std::thread thread_;
-};
+using Operator = testing_support::BoxOperator;
 
 std::string LogPath() {
   static const std::string path =
