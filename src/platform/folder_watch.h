@@ -35,7 +35,8 @@ class FolderWatcher {
   // before the folders are polled and listed, so that nothing after it goes unnoticed.
   void Refresh();
   // Waits up to milliseconds, less when any watched folder changes (or a signal comes
-  // on Linux, or a window message on Windows); what happened is left for the next refresh.
+  // or the operator types a line on the console on Linux, or a window message comes on
+  // Windows); what happened is left for the next refresh.
   void Wait(int milliseconds);
   // What happened to the folder up to the last refresh and was not polled yet; a new
   // watch starts with None. With Named, names holds the entries' names (UTF-8, sorted,

@@ -1,4 +1,4 @@
-// The terminal forms have no windows for another program to find.
+// The terminal forms and the console have no windows for another program to find.
 #include "platform/box_driver.h"
 
 namespace platform {
@@ -7,5 +7,11 @@ bool ClickBoxButton(const std::string&, const std::string&) { return false; }
 bool SetBoxField(const std::string&, const std::string&) { return false; }
 bool CloseBox(const std::string&) { return false; }
 bool PressBoxKey(const std::string&, int) { return false; }
+bool ReadBoxField(const std::string&, std::string&) { return false; }
+bool ReadBoxPrompt(const std::string&, std::string&) { return false; }
+bool PostMenuCommand(int) { return false; }
+bool ClickTrayIcon(bool) { return false; }
+bool LogWindowVisible() { return false; }
+bool CloseLogWindow() { return false; }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+#include "platform/posix/console_input.h"
+
 namespace platform {
 
 namespace {
@@ -107,13 +109,14 @@ void FolderWatcher::Unwatch(int watch) {
 }
 
 void FolderWatcher::Wait(int milliseconds) {
-  if (state_->fd < 0) {
-    ::poll(nullptr, 0, milliseconds);
-    return;
-  }
-  pollfd events{state_->fd, POLLIN, 0};
+  pollfd events[2];
+  nfds_t count = 0;
+  if (state_->fd >= 0) events[count++] = {state_->fd, POLLIN, 0};
+  // A line typed on the operator's console is news for the server's loop too.
+  const int console = ConsoleInputFd();
+  if (console >= 0) events[count++] = {console, POLLIN, 0};
   // A signal (a stop request) ends the wait too: poll is never restarted.
-  ::poll(&events, 1, milliseconds);
+  ::poll(count > 0 ? events : nullptr, count, milliseconds);
 }
 
 void FolderWatcher::Refresh() {

@@ -3,8 +3,6 @@
 // the buttons. Without a terminal nobody can answer, so a box ends as a time-out does.
 #include "platform/message_box.h"
 
-#include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,71 +10,24 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/posix/terminal.h"
 #include "platform/stop_request.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int kRoundMs = 25;
-constexpr char kEscape = 0x1B;
-constexpr char kCtrlC = 0x03;
-constexpr char kBackspace = 0x08;
-constexpr char kDelete = 0x7F;  // what most terminals send for Backspace
 
-void Write(const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (n <= 0) return;  // a terminal that cannot be written to shows nothing more
-    done += static_cast<size_t>(n);
-  }
-}
-
-// Puts the terminal into a mode for the form and restores it when the form closes:
-// every key arrives at once and unechoed (the buttons, and the password typed blind).
-class TerminalMode {
- public:
-  TerminalMode() {
-    active_ = ::tcgetattr(STDIN_FILENO, &saved_) == 0;
-    if (!active_) return;
-    termios mode = saved_;
-    // Ctrl+C arrives as a key: the form turns it into a stop request itself, so it
-    // neither kills the server past the exit code nor leaves the terminal without echo.
-    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ISIG | ICANON);
-    mode.c_cc[VMIN] = 0;
-    mode.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-  }
-  ~TerminalMode() {
-    if (active_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-  }
-  TerminalMode(const TerminalMode&) = delete;
-  TerminalMode& operator=(const TerminalMode&) = delete;
-
- private:
-  termios saved_{};
-  bool active_ = false;
-};
-
-enum class Input { None, Key, Gone };
-
-// Waits up to timeoutMs for one byte from the terminal.
-Input ReadKey(int timeoutMs, char& key) {
-  pollfd fd{STDIN_FILENO, POLLIN, 0};
-  const int ready = ::poll(&fd, 1, timeoutMs);
-  if (ready <= 0) return Input::None;
-  if ((fd.revents & POLLIN) == 0) return Input::Gone;  // hung up or failed
-  return ::read(STDIN_FILENO, &key, 1) == 1 ? Input::Key : Input::Gone;
-}
-
-// An arrow or function key sends Esc followed by more bytes at once; only a lone Esc closes.
-bool LoneEscape() {
-  char rest = 0;
-  bool more = false;
-  while (ReadKey(10, rest) == Input::Key) more = true;
-  return !more;
-}
+using terminal::Input;
+using terminal::kBackspace;
+using terminal::kCtrlC;
+using terminal::kDelete;
+using terminal::kEscape;
+using terminal::LoneEscape;
+using terminal::ReadKey;
+using terminal::Write;
 
 std::string Buttons(const BoxRequest& request) {
   const std::string first = request.kind == BoxKind::Retry ? "Reincearca" : "OK";
@@ -101,7 +52,7 @@ int ShowBox(const BoxRequest& request, Clock& clock) {
   if (!OperatorPresent()) return 1;
 
   std::fflush(stdout);
-  TerminalMode mode;
+  terminal::RawMode mode;
   const std::int64_t start = clock.MonotonicMs();
   Write("\n" + request.title + ":\n" + request.text + "\n" + Buttons(request));
 
@@ -159,7 +110,7 @@ std::string AskPassword(const std::string& title) {
   std::fflush(stdout);
   std::string typed;
   {
-    TerminalMode mode;
+    terminal::RawMode mode;
     Write("\n" + title + "\nPassword: ");
     for (;;) {
       // A stop request closes the dialog with nothing typed; the server's own stop follows.
@@ -182,6 +133,51 @@ std::string AskPassword(const std::string& title) {
   }
   Write("\n");
   return typed;
+}
+
+// The input box as a form: the pre-filled text is shown above the field rather than
+// in it, and Enter on an empty field takes it, so the usual answer is one key.
+std::string AskText(const std::string& title, const std::string& prompt, const std::string& prefilled) {
+  if (!OperatorPresent()) return "";
+
+  std::fflush(stdout);
+  std::string typed;
+  bool ok = false;
+  {
+    terminal::RawMode mode;
+    Write("\n" + title + "\n" + prompt + "\n[" + prefilled +
+          "]\nEnter = OK, Esc = Cancel (Enter fara text alege textul dintre paranteze)\n> ");
+    for (;;) {
+      // A stop request cancels the box; the server's own stop follows.
+      if (StopRequested()) break;
+      char c = 0;
+      const Input input = ReadKey(kRoundMs, c);
+      if (input == Input::Gone) break;
+      if (input == Input::None) continue;
+      if (c == '\n' || c == '\r') {
+        ok = true;
+        break;
+      }
+      if (c == kCtrlC) {
+        RequestStop();
+      } else if (c == kEscape) {
+        if (LoneEscape()) break;
+      } else if (c == kBackspace || c == kDelete) {
+        // One character, however many bytes it took.
+        while (!typed.empty() && (static_cast<unsigned char>(typed.back()) & 0xC0) == 0x80) typed.pop_back();
+        if (!typed.empty()) {
+          typed.pop_back();
+          Write("\b \b");
+        }
+      } else if (static_cast<unsigned char>(c) >= 0x20) {
+        typed.push_back(c);
+        Write(std::string(1, c));
+      }
+    }
+  }
+  Write("\n");
+  if (!ok) return "";
+  return typed.empty() ? prefilled : ValidUtf8(typed);
 }
 
 }  // namespace platform
