@@ -154,7 +154,7 @@ OperatorEvent Handle(const std::string& typed) {
       return {};
     }
   }
-  Write("Nu exista comanda \"" + FirstCharacters(ValidUtf8(text), 40) + "\". " + HelpLine());
+  Write("Nu exista comanda \"" + FirstCharacters(ValidUtf8(text), 40) + "\".\n" + HelpLine());
   return {};
 }
 
