@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/clock.h"
 
@@ -34,16 +35,29 @@ bool TmuxSession::Installed() {
 bool TmuxSession::Start(const std::string& commandLine, const std::string& folder,
                         const std::vector<std::string>& environment, int columns, int rows) {
   if (started_) return false;
-  std::vector<std::string> arguments = {"new-session",        "-d", "-x",  std::to_string(columns), "-y",
-                                        std::to_string(rows), "-c", folder};
+  // The pane stays after the program ends, so that its last words and its exit status
+  // can still be read; set before the program can end.
+  std::vector<std::string> arguments = {"start-server",
+                                        ";",
+                                        "set-option",
+                                        "-g",
+                                        "remain-on-exit",
+                                        "on",
+                                        ";",
+                                        "new-session",
+                                        "-d",
+                                        "-x",
+                                        std::to_string(columns),
+                                        "-y",
+                                        std::to_string(rows),
+                                        "-c",
+                                        folder};
   for (const std::string& variable : environment) {
     arguments.push_back("-e");
     arguments.push_back(variable);
   }
   arguments.push_back(commandLine);
   started_ = Tmux(arguments);
-  // The pane stays after the program ends, so that its last words can still be read.
-  if (started_) Tmux({"set-option", "-g", "remain-on-exit", "on"});
   return started_;
 }
 
@@ -65,6 +79,24 @@ bool TmuxSession::WaitForText(const std::string& text, int milliseconds) {
   for (;;) {
     if (Capture().find(text) != std::string::npos) return true;
     if (!started_ || clock.MonotonicMs() >= end) return false;
+    clock.SleepMs(50);
+  }
+}
+
+int TmuxSession::WaitForExit(int milliseconds) {
+  platform::Clock& clock = platform::SystemClock();
+  const std::int64_t end = clock.MonotonicMs() + milliseconds;
+  bool dead = false;
+  for (;;) {
+    // "1 <status>" once the pane's program ended. Its output may end before tmux has
+    // its status: "1 " stays so only when a signal ended it.
+    std::string state;
+    if (started_ && Tmux({"display-message", "-p", "#{pane_dead} #{pane_dead_status}"}, &state) &&
+        state.rfind("1 ", 0) == 0) {
+      if (state.size() > 2 && state[2] >= '0' && state[2] <= '9') return std::atoi(state.c_str() + 2);
+      dead = true;
+    }
+    if (!started_ || clock.MonotonicMs() >= end) return dead ? -2 : -1;
     clock.SleepMs(50);
   }
 }

@@ -31,6 +31,10 @@ class TmuxSession {
   std::string Capture();
   // Polls the screen every 50 ms until it holds text, for at most milliseconds.
   bool WaitForText(const std::string& text, int milliseconds = 5000);
+  // Waits for the program to end, for at most milliseconds; its exit status, -1 when it
+  // still runs, -2 when tmux cannot tell it (a signal ended it; or, now and then, tmux
+  // missed the status of a program that ended at once).
+  int WaitForExit(int milliseconds = 5000);
 
  private:
   bool Tmux(const std::vector<std::string>& arguments, std::string* output = nullptr);

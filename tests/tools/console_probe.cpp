@@ -1,7 +1,8 @@
 // The operator console on its own, for tests through a real terminal:
 // console_probe <log file>. Prints "ales <id>" for every command chosen; 1 toggles the
 // log, 2 ends (exit code 0), 1050 asks for a text, 1060 renames entry 1010. A stop
-// request ends it with 4; after a minute it gives up with 5.
+// request ends it with 4; after a minute it gives up with 5. It prints "sfarsit <code>"
+// last, since tmux does not always learn the exit code of a program that ends at once.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,18 @@
 #include "platform/operator_window.h"
 #include "platform/process.h"
 #include "platform/stop_request.h"
+
+#if __has_include(<pty.h>)
+namespace {
+
+int Ended(int code) {
+  std::printf("sfarsit %d\n", code);
+  std::fflush(stdout);
+  return code;
+}
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
 #if __has_include(<pty.h>)
@@ -37,7 +50,7 @@ int main(int argc, char** argv) {
     if (event.id == platform::kLogEntry) {
       platform::ToggleLogWindow();
     } else if (event.id == 2) {
-      return 0;
+      return Ended(0);
     } else if (event.id == 1050) {
       const std::string text = platform::AskText("Raport Z", "Intervalul:", "115-125");
       std::printf("text <%s>\n", text.c_str());
@@ -46,7 +59,7 @@ int main(int argc, char** argv) {
       platform::SetMenuEntry(1010, "Raport &Nou", true);
     }
   }
-  return platform::StopRequested() ? 4 : 5;
+  return Ended(platform::StopRequested() ? 4 : 5);
 #else
   // Windows has no console menu to probe.
   (void)argc;

@@ -19,7 +19,9 @@ class ConsoleTmuxTest : public testing::Test {
                   "prima linie\r\nRaport fiscal \xBA"
                   "i \xFE"
                   "ara\r\n");
-    const std::string command = testing_support::ProgramPath("console_probe") + " " + (folder_ / "zorvane.log");
+    // Other tests of this program may have said there is no terminal.
+    const std::string command = "exec env -u ZORVANE_NO_TERMINAL " + testing_support::ProgramPath("console_probe") +
+                                " " + (folder_ / "zorvane.log");
     ASSERT_TRUE(session_.Start(command, folder_.text(), {"LANG=C.UTF-8"}, 120, 30));
     ASSERT_TRUE(session_.WaitForText("Enter singur arata din nou meniul.")) << session_.Capture();
   }
@@ -42,7 +44,8 @@ TEST_F(ConsoleTmuxTest, TypedNumbersChooseEntries) {
   ASSERT_TRUE(session_.SendLine(""));
   EXPECT_TRUE(session_.WaitForText("1010    Raport Nou")) << session_.Capture();
   ASSERT_TRUE(session_.SendLine("2"));
-  EXPECT_TRUE(session_.WaitForText("Pane is dead (status 0")) << session_.Capture();
+  EXPECT_TRUE(session_.WaitForText("sfarsit 0")) << session_.Capture();
+  EXPECT_NE(session_.WaitForExit(), -1);
 }
 
 TEST_F(ConsoleTmuxTest, LogPageShowsTheLogInUtf8) {
@@ -67,12 +70,14 @@ TEST_F(ConsoleTmuxTest, InputBoxTakesTypedTextOrEscape) {
   EXPECT_TRUE(session_.WaitForText("text <>")) << session_.Capture();
   // Back in line mode: the menu answers again.
   ASSERT_TRUE(session_.SendLine("2"));
-  EXPECT_TRUE(session_.WaitForText("Pane is dead (status 0")) << session_.Capture();
+  EXPECT_TRUE(session_.WaitForText("sfarsit 0")) << session_.Capture();
+  EXPECT_NE(session_.WaitForExit(), -1);
 }
 
 TEST_F(ConsoleTmuxTest, CtrlCStops) {
   ASSERT_TRUE(session_.SendKey("C-c"));
-  EXPECT_TRUE(session_.WaitForText("Pane is dead (status 4")) << session_.Capture();
+  EXPECT_TRUE(session_.WaitForText("sfarsit 4")) << session_.Capture();
+  EXPECT_NE(session_.WaitForExit(), -1);
 }
 
 }  // namespace

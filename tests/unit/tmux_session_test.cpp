@@ -18,6 +18,7 @@ TEST(TmuxSessionTest, TypesALineAndReadsTheScreen) {
   const std::string screen = session.Capture();
   EXPECT_NE(screen.find("with probe"), std::string::npos) << screen;
   EXPECT_FALSE(session.WaitForText("never shown", 200));
+  EXPECT_EQ(session.WaitForExit(200), -1);  // still sleeping
 }
 
 TEST(TmuxSessionTest, EscapeReachesTheProgram) {
@@ -26,10 +27,11 @@ TEST(TmuxSessionTest, EscapeReachesTheProgram) {
   testing_support::TmuxSession session;
   // od shows the bytes a raw-mode terminal passes on.
   ASSERT_TRUE(
-      session.Start("sh -c 'stty raw -echo; echo ready; head -c 1 | od -An -tx1; stty sane; sleep 5'", folder.text()));
+      session.Start("sh -c 'stty raw -echo; echo ready; head -c 1 | od -An -tx1; stty sane; exit 7'", folder.text()));
   ASSERT_TRUE(session.WaitForText("ready"));
   ASSERT_TRUE(session.SendKey("Escape"));
   EXPECT_TRUE(session.WaitForText("1b"));
+  EXPECT_EQ(session.WaitForExit(), 7);
 }
 
 }  // namespace
