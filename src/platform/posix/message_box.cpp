@@ -45,7 +45,10 @@ std::string Countdown(int remainingMs) {
 bool OperatorPresent() {
   const char* noTerminal = std::getenv("ZORVANE_NO_TERMINAL");
   if (noTerminal != nullptr) return false;
-  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+  if (::isatty(STDIN_FILENO) != 1 || ::isatty(STDOUT_FILENO) != 1) return false;
+  // Started in the background ("zorvane &"), the server would be stopped by the system
+  // as soon as it read the terminal or changed its mode: the shell has the keys.
+  return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
 }
 
 int ShowBox(const BoxRequest& request, Clock& clock) {
