@@ -13,5 +13,7 @@ bool PostMenuCommand(int) { return false; }
 bool ClickTrayIcon(bool) { return false; }
 bool LogWindowVisible() { return false; }
 bool CloseLogWindow() { return false; }
+bool DismissMenu() { return false; }
+bool SaveScreenshot(const std::string&) { return false; }
 
 }  // namespace platform
