@@ -349,6 +349,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, ConsoleAskTextTest,
                                          AskTextCase{"CtrlCStops", "12\x03", "<> stop"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PlatformConsoleTest, AskTextWithoutPrefilledTextShowsNoBrackets) {
+  TerminalChild child([](int pipe) { Report(pipe, "<" + platform::AskText("Sume Introduse", "Suma:", "") + ">"); });
+  ASSERT_TRUE(child.Expect("Suma:"));
+  ASSERT_TRUE(child.Expect("Enter = OK, Esc = Cancel\r\n> "));
+  ASSERT_TRUE(child.Type("\r"));
+  EXPECT_EQ(child.Result(), "<>");
+  EXPECT_EQ(child.screen().find("[]"), std::string::npos);
+}
+
 TEST(PlatformConsoleTest, AskTextEchoesWhatIsTyped) {
   TerminalChild child([](int pipe) { Report(pipe, platform::AskText("Raport", "Numarul:", "7")); });
   ASSERT_TRUE(child.Expect("> "));

@@ -148,8 +148,14 @@ std::string AskText(const std::string& title, const std::string& prompt, const s
   bool ok = false;
   {
     terminal::RawMode mode;
-    Write("\n" + title + "\n" + prompt + "\n[" + prefilled +
-          "]\nEnter = OK, Esc = Cancel (Enter fara text alege textul dintre paranteze)\n> ");
+    std::string form = "\n" + title + "\n" + prompt + "\n";
+    if (prefilled.empty()) {
+      form.append("Enter = OK, Esc = Cancel\n> ");
+    } else {
+      form.append("[").append(prefilled).append("]\n");
+      form.append("Enter = OK, Esc = Cancel (Enter fara text alege textul dintre paranteze)\n> ");
+    }
+    Write(form);
     for (;;) {
       // A stop request cancels the box; the server's own stop follows.
       if (StopRequested()) break;

@@ -25,7 +25,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kIdWidth = 6;
-constexpr std::size_t kLabelWidth = 28;  // the hints start in one column
+constexpr std::size_t kHintColumn = 40;  // the hints line up here, after the longest usual labels
 constexpr std::size_t kLongestLine = 4096;
 constexpr int kUnknownRows = 24;
 
@@ -52,27 +52,31 @@ std::string PaddedTo(std::string text, std::size_t width) {
   return text;
 }
 
-// "Co&pie Bon\tCtrl+P": the access-key marks dropped ("&&" is a literal "&"), and the
-// hint after the tab set apart in its own column.
-std::string Readable(std::string_view label) {
-  std::string shown;
+struct Label {
+  std::string text;
   std::string hint;
-  std::string* into = &shown;
+};
+
+// "Co&pie Bon\tCtrl+P": the access-key marks dropped ("&&" is a literal "&"), and the
+// hint after the tab apart.
+Label Readable(std::string_view label) {
+  Label shown;
+  std::string* into = &shown.text;
   for (std::size_t i = 0; i < label.size(); ++i) {
     const char c = label[i];
     if (c == '&') {
       if (i + 1 < label.size() && label[i + 1] == '&') into->push_back(label[++i]);
       continue;
     }
-    if (c == '\t' && into == &shown) {
-      into = &hint;
+    if (c == '\t' && into == &shown.text) {
+      into = &shown.hint;
       continue;
     }
     into->push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
   }
-  shown = ValidUtf8(shown);
-  if (hint.empty()) return shown;
-  return PaddedTo(shown, kLabelWidth) + "  [" + ValidUtf8(hint) + "]";
+  shown.text = ValidUtf8(shown.text);
+  shown.hint = ValidUtf8(shown.hint);
+  return shown;
 }
 
 std::string IdColumn(int id) {
@@ -86,10 +90,12 @@ void AppendEntry(std::string& out, const MenuEntry& entry, int depth) {
     out.append(kIdWidth, ' ').append(indent).append("--------\n");
     return;
   }
-  out.append(IdColumn(entry.id)).append(indent).append(Readable(entry.label));
-  if (entry.IsSubmenu()) out.append(":");
-  if (!entry.enabled) out.append("  (inactiv)");
-  out.append("\n");
+  const Label label = Readable(entry.label);
+  std::string line = IdColumn(entry.id) + indent + label.text;
+  if (entry.IsSubmenu()) line.append(":");
+  if (!label.hint.empty()) line = PaddedTo(line, kHintColumn) + "  [" + label.hint + "]";
+  if (!entry.enabled) line.append("  (inactiv)");
+  out.append(line).append("\n");
   for (const MenuEntry& inner : entry.entries) AppendEntry(out, inner, depth + 1);
 }
 
