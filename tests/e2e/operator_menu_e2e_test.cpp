@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "operator/tray_menu.h"
 #include "platform/box_driver.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -58,6 +59,13 @@ std::string ExitTitle(const TestFolder& folder) {
   zorvane::OperatorInterface ui;
   const zorvane::Server server(platform::SystemClock(), ui, folder.text());
   return std::string("Exit - ").append(zorvane::InstallationIdentifier(server));
+}
+
+// The code that adds the service submenu in that server.
+std::string ServiceCode(const TestFolder& folder) {
+  zorvane::OperatorInterface ui;
+  const zorvane::Server server(platform::SystemClock(), ui, folder.text());
+  return zorvane::ServiceMenuCode(server);
 }
 
 // The screen as the operator sees it, kept beside the test programs.
@@ -143,11 +151,51 @@ TEST_F(OperatorMenuEndToEnd, WindowsMenuCommandsReachThePrinter) {
   EXPECT_THAT(folder.Read("log.log"), HasSubstr("Iesire din meniu cu codul de iesire."));
 }
 
+// The reports that ask nothing, chosen one after the other in a running server once
+// the service code has added the service submenu: each prints its document on the
+// virtual printer (Windows: the log window's menu commands; Linux: the console in tmux,
+// which takes only the entries the menu shows).
+TEST_F(OperatorMenuEndToEnd, ReportsWithoutInputReachThePrinter) {
+  struct Report {
+    int id;
+    const char* kind;
+    std::size_t count;  // documents of the kind once the report is made
+  };
+  const Report reports[] = {{98, "operator-report", 1},  {99, "operator-report", 2},     {100, "article-report", 1},
+                            {1010, "article-report", 2}, {2010, "department-report", 1}, {2011, "department-report", 2},
+                            {2033, "ej-report", 1},      {91, "diagnostic", 1}};
+  if (testing_support::OnWindows()) {
+    testing_support::BackgroundServer server(folder);
+    ASSERT_TRUE(WaitFor([&] { return platform::PostMenuCommand(reports[0].id); }, kBoundMs));
+    for (const Report& report : reports) {
+      if (report.id != reports[0].id) platform::PostMenuCommand(report.id);
+      EXPECT_TRUE(DocumentsReach(report.kind, report.count)) << report.id;
+    }
+    return;
+  }
+  if (!testing_support::TmuxSession::Installed()) GTEST_SKIP() << "needs tmux";
+  testing_support::TmuxSession console;
+  ASSERT_TRUE(
+      console.Start(std::string("'").append(testing_support::ProgramPath("zorvane.dat")).append("'"), folder.text()));
+  ASSERT_TRUE(console.WaitForText("1020", kBoundMs)) << console.Capture();
+  console.SendLine("91");
+  ASSERT_TRUE(console.WaitForText("Nu exista comanda \"91\".", kBoundMs)) << console.Capture();
+  console.SendLine("2");
+  ASSERT_TRUE(console.WaitForText("Password", kBoundMs)) << console.Capture();
+  console.SendLine(ServiceCode(folder));
+  ASSERT_TRUE(console.WaitForText("Diagnostic", kBoundMs)) << console.Capture();
+  for (const Report& report : reports) {
+    console.SendLine(std::to_string(report.id));
+    EXPECT_TRUE(DocumentsReach(report.kind, report.count)) << report.id << console.Capture();
+  }
+}
+
 TEST_F(OperatorMenuEndToEnd, LinuxConsoleCommandsReachThePrinter) {
   if (testing_support::OnWindows()) GTEST_SKIP() << "the console is the Linux form of the menu";
   if (!testing_support::TmuxSession::Installed()) GTEST_SKIP() << "needs tmux";
   testing_support::TmuxSession console;
-  ASSERT_TRUE(console.Start(std::string("'").append(testing_support::ProgramPath("zorvane.dat")).append("'"), folder.text()));
+  ASSERT_TRUE(
+      console.Start(std::string("'").append(testing_support::ProgramPath("zorvane.dat")).append("'"), folder.text()));
   ASSERT_TRUE(console.WaitForText("1020", kBoundMs)) << console.Capture();
 
   console.SendLine("1020");

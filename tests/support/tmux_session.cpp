@@ -86,17 +86,19 @@ bool TmuxSession::WaitForText(const std::string& text, int milliseconds) {
 int TmuxSession::WaitForExit(int milliseconds) {
   platform::Clock& clock = platform::SystemClock();
   const std::int64_t end = clock.MonotonicMs() + milliseconds;
-  bool dead = false;
+  std::int64_t deadSince = -1;
   for (;;) {
     // "1 <status>" once the pane's program ended. Its output may end before tmux has
-    // its status: "1 " stays so only when a signal ended it.
+    // its status: "1 " stays so when a signal ended it, and now and then tmux loses
+    // the status of a program that ended quickly; a second without it is enough.
     std::string state;
     if (started_ && Tmux({"display-message", "-p", "#{pane_dead} #{pane_dead_status}"}, &state) &&
         state.rfind("1 ", 0) == 0) {
       if (state.size() > 2 && state[2] >= '0' && state[2] <= '9') return std::atoi(state.c_str() + 2);
-      dead = true;
+      if (deadSince < 0) deadSince = clock.MonotonicMs();
+      if (clock.MonotonicMs() - deadSince >= 1000) return -2;
     }
-    if (!started_ || clock.MonotonicMs() >= end) return dead ? -2 : -1;
+    if (!started_ || clock.MonotonicMs() >= end) return deadSince >= 0 ? -2 : -1;
     clock.SleepMs(50);
   }
 }
