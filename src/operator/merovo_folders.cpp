@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <vector>
 
 #include "device/reports.h"
@@ -33,9 +35,24 @@ bool MoveToBackup(Server& server, const std::string& folder, const std::string& 
   }
 }
 
+// A file that could not be moved and is gone meanwhile (taken away by hand) is
+// forgotten, so the list holds only files that are still there.
+void ForgetVanishedFiles(Server& server, const std::string& folder, const std::vector<platform::DirEntry>& entries) {
+  const std::string prefix = folder + platform::PathSeparator();
+  std::set<std::string> listed;
+  for (const platform::DirEntry& entry : entries) listed.insert(prefix + entry.name);
+  for (auto it = server.merovoUnmoved.begin(); it != server.merovoUnmoved.end();) {
+    const bool vanished = it->first.compare(0, prefix.size(), prefix) == 0 &&
+                          it->first.find(platform::PathSeparator(), prefix.size()) == std::string::npos &&
+                          listed.count(it->first) == 0;
+    it = vanished ? server.merovoUnmoved.erase(it) : std::next(it);
+  }
+}
+
 void ProcessDayEndFolder(Server& server, const std::string& folder, const std::function<void()>& report) {
   std::vector<platform::DirEntry> entries;
   if (!platform::ListDirectory(platform::PathOf(folder), "*.txt", entries)) return;
+  ForgetVanishedFiles(server, folder, entries);
   for (const platform::DirEntry& entry : entries) {
     if (entry.isDirectory) continue;
     const std::string path = folder + platform::PathSeparator() + entry.name;

@@ -135,6 +135,12 @@ TEST_F(DayEndFoldersTest, FileThatCannotBeMovedDoesNotHoldTheLoop) {
   EXPECT_TRUE(folder.Exists("pos/FiscalDay/z.txt"));
   EXPECT_THAT(Reports(), IsEmpty());
   EXPECT_THAT(folder.Read("log.log"), HasSubstr("z.txt nu a putut fi mutat in Backup"));
+  EXPECT_EQ(server.merovoUnmoved.size(), 1u);
+
+  // Taken away by hand: the server forgets it.
+  platform::ForceDelete(platform::PathOf(folder / "pos/FiscalDay/z.txt"));
+  MerovoDayEndFolders(server);
+  EXPECT_TRUE(server.merovoUnmoved.empty());
 }
 
 // A file whose move failed is not tried again in every pass (each try holds the loop

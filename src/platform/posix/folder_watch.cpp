@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <map>
-#include <set>
 
+#include "platform/folder_news.h"
 #include "platform/posix/console_input.h"
 
 namespace platform {
@@ -28,26 +28,13 @@ constexpr std::uint32_t kEvents =
 struct FolderWatcher::State {
   int fd = -1;
   int next = 0;
-  struct News {
-    Change change = Change::None;
-    std::set<std::string> names;  // with Named
-  };
   std::map<int, int> kernelWatch;  // watch → the kernel's watch descriptor
-  std::map<int, News> news;        // watch → what happened since its last poll
+  std::map<int, FolderNews> news;  // watch → what happened since its last poll
 
   // name: the entry an event names; none for an event of the folder itself.
   void Note(int descriptor, Change change, const char* name = nullptr) {
     for (const auto& [watch, kernel] : kernelWatch) {
-      if (descriptor != -1 && kernel != descriptor) continue;
-      News& now = news[watch];
-      if (now.change == Change::Lost || now.change == Change::Some) continue;
-      if (change == Change::Named && name != nullptr && *name != '\0' && now.names.size() < kMostNames) {
-        now.change = Change::Named;
-        now.names.insert(name);
-        continue;
-      }
-      now.change = change == Change::Named ? Change::Some : change;
-      now.names.clear();
+      if (descriptor == -1 || kernel == descriptor) news[watch].Note(change, name != nullptr ? name : "");
     }
   }
 
@@ -126,12 +113,7 @@ void FolderWatcher::Refresh() {
 FolderWatcher::Change FolderWatcher::Poll(int watch, std::vector<std::string>& names) {
   names.clear();
   if (state_->kernelWatch.count(watch) == 0) return Change::Lost;
-  State::News& news = state_->news[watch];
-  const Change change = news.change;
-  if (change == Change::Lost) return change;
-  names.assign(news.names.begin(), news.names.end());
-  news = {};
-  return change;
+  return state_->news[watch].Take(names);
 }
 
 }  // namespace platform

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <map>
-#include <set>
 #include <vector>
 
+#include "platform/folder_news.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -30,8 +30,7 @@ struct FolderWatcher::State {
     OVERLAPPED overlapped{};
     std::vector<DWORD> buffer = std::vector<DWORD>(kBufferBytes / sizeof(DWORD));  // aligned as the system wants
     bool armed = false;
-    Change change = Change::None;
-    std::set<std::string> names;  // with Named
+    FolderNews news;
   };
   int next = 0;
   // Each watch stays where it is while its request runs.
@@ -57,14 +56,7 @@ struct FolderWatcher::State {
   }
 
   static void Note(Watch& watch, Change change, const std::wstring_view name = {}) {
-    if (watch.change == Change::Lost || watch.change == Change::Some) return;
-    if (change == Change::Named && !name.empty() && watch.names.size() < kMostNames) {
-      watch.change = Change::Named;
-      watch.names.insert(win32::Utf8(name));
-      return;
-    }
-    watch.change = change == Change::Named ? Change::Some : change;
-    watch.names.clear();
+    watch.news.Note(change, win32::Utf8(name));
   }
 
   // Reads what a completed request told and asks again.
@@ -88,7 +80,7 @@ struct FolderWatcher::State {
         at += info->NextEntryOffset;
       }
     }
-    if (watch.change != Change::Lost && !Arm(watch)) Note(watch, Change::Lost);
+    if (!watch.news.Lost() && !Arm(watch)) Note(watch, Change::Lost);
   }
 };
 
@@ -167,13 +159,7 @@ FolderWatcher::Change FolderWatcher::Poll(int watch, std::vector<std::string>& n
   names.clear();
   const auto found = state_->watches.find(watch);
   if (found == state_->watches.end()) return Change::Lost;
-  State::Watch& state = *found->second;
-  const Change change = state.change;
-  if (change == Change::Lost) return change;
-  names.assign(state.names.begin(), state.names.end());
-  state.change = Change::None;
-  state.names.clear();
-  return change;
+  return found->second->news.Take(names);
 }
 
 }  // namespace platform
