@@ -11,6 +11,9 @@ namespace zorvane {
 
 // Runs the special command of line (from the file at path); the device's result code.
 int RunSpecialCommand(Server& server, const std::string& path, const std::string& line);
+// True for the cash in ("+") and cash out ("-") commands: one document each, which must
+// never be made twice.
+bool MovesCash(const std::string& line);
 
 // Answers the information request of line (from the file at path). The caller
 // deletes the file.

@@ -8,11 +8,11 @@
 #include "device/refusals.h"
 #include "device/reports.h"
 #include "device/status.h"
-#include "receipts/copy_entries.h"
 #include "platform/files.h"
 #include "receipts/answers.h"
 #include "receipts/archive.h"
 #include "receipts/command_files.h"
+#include "receipts/copy_entries.h"
 #include "receipts/native_check.h"
 #include "receipts/native_line.h"
 #include "receipts/native_text.h"
@@ -320,13 +320,25 @@ void ProcessNativeFile(Server& server, const std::string& path, int printType) {
   }
 
   if (kind == Special) {
+    // A cash movement is noted like a receipt: a server killed after the printer made
+    // its document and before the file was archived must not make it again.
+    const bool cash = MovesCash(mappedFirstLine);
+    if (cash) {
+      PrintRecord record = NewPrintRecord(server, path, false);
+      record.cashCommand = true;
+      WritePrintRecord(server, record);
+    }
     const int result = RunSpecialCommand(server, path, mappedFirstLine);
     server.lastErrorCode = result;
+    // Refused, the printer made nothing: a restart may run the file again.
+    if (cash && result != 0) ClearPrintRecord(server);
     const ArchivedFile done = MoveToDone(server, path);
+    if (cash && result == 0) NoteArchived(server, done);
     // A cash in or out the printer refused is archived like any command, but never answered OK.
     const std::string refusal = result == 0 ? std::string() : RefusalText(server, result);
     if (result != 0) run.LogRefusal(result, "");
     WriteReceiptAnswer(server, result != 0, path, done.zFolder, ReceiptCounter(server), GetBonNumber(server), refusal);
+    if (cash && result == 0) ClearPrintRecord(server);
     return;
   }
 

@@ -174,6 +174,7 @@ ArchivedFile ArchiveClosedReceipt(Server& server, const PrintRecord& record,
 }  // namespace
 
 bool ReceiptClosedSince(Server& server, const PrintRecord& record) {
+  if (record.cashCommand) return ReceiptCounter(server) > record.counter;
   return ReceiptCounter(server) > record.counter && GetBonNumber(server) != record.bonNumber;
 }
 
@@ -200,7 +201,8 @@ void WritePrintRecord(Server& server, const PrintRecord& record) {
   const std::string path = PrintJournalPath(server);
   const std::string text = "file=" + record.file + "\r\nbon=" + std::to_string(record.bonNumber) +
                            "\r\ncounter=" + std::to_string(record.counter) +
-                           "\r\nrecovering=" + (record.recovering ? "1" : "0") + "\r\narchived=" + record.archivedPath +
+                           "\r\nrecovering=" + (record.recovering ? "1" : "0") +
+                           "\r\ncash=" + (record.cashCommand ? "1" : "0") + "\r\narchived=" + record.archivedPath +
                            "\r\nfisc=" + record.zFolder + "\r\n";
   WriteRecordText(server, path, text);
 }
@@ -214,6 +216,7 @@ bool ReadPrintRecord(const Server& server, PrintRecord& record) {
   record.bonNumber = IntegerValue(ValueOf(lines, "bon"));
   record.counter = IntegerValue(ValueOf(lines, "counter"));
   record.recovering = ValueOf(lines, "recovering") == "1";
+  record.cashCommand = ValueOf(lines, "cash") == "1";
   record.archivedPath = ValueOf(lines, "archived");
   record.zFolder = ValueOf(lines, "fisc");
   return true;
@@ -238,7 +241,14 @@ bool SettleClosedReceipt(Server& server, const PrintRecord& record, const std::v
     archived = ArchiveClosedReceipt(server, record, finishedMoves);
     server.log.WriteLog("Bon: " + record.file + (archived.path.empty() ? " - fisierul era deja arhivat" : " - Ok"));
   }
-  if (!archived.path.empty()) AnswerNativeFile(server, true, record.file, archived, "");
+  if (!archived.path.empty()) {
+    if (record.cashCommand) {
+      WriteReceiptAnswer(server, false, record.file, archived.zFolder, ReceiptCounter(server), GetBonNumber(server),
+                         "");
+    } else {
+      AnswerNativeFile(server, true, record.file, archived, "");
+    }
+  }
   ClearPrintRecord(server);
   return true;
 }

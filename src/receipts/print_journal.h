@@ -19,6 +19,7 @@ struct PrintRecord {
   std::int64_t bonNumber = 0;  // GetBonNumber before the receipt was opened
   std::int64_t counter = 0;    // ReceiptCounter before the receipt was opened
   bool recovering = false;     // a receipt finished from its file after a restart
+  bool cashCommand = false;    // a cash in or out command file, not a receipt
   std::string archivedPath;    // set once the file is archived, answers still due
   std::string zFolder;
 };
@@ -31,7 +32,7 @@ std::string PrintJournalPath(const Server& server);
 PrintRecord NewPrintRecord(Server& server, const std::string& file, bool recovering);
 // True when the printer has closed a fiscal receipt since the record was made: its
 // journal counter moved on and so did its receipt number (an annulled receipt moves
-// only the counter).
+// only the counter). For a cash command: the printer made a document since.
 bool ReceiptClosedSince(Server& server, const PrintRecord& record);
 // Written in one step: a server killed meanwhile leaves the old record or the new one.
 void WritePrintRecord(Server& server, const PrintRecord& record);
@@ -44,8 +45,9 @@ void NoteArchived(Server& server, const ArchivedFile& archived);
 
 // A recorded receipt that the printer has closed since (or whose file is archived
 // already) is settled: its file archived as done and answered as after a printed
-// receipt (a recovered one too), the record removed. False, and nothing done, when it
-// is not closed.
+// receipt (a recovered one too), the record removed. A cash command whose document
+// the printer made is archived and answered as after the command. False, and nothing
+// done, when it is not closed.
 bool SettleClosedReceipt(Server& server, const PrintRecord& record, const std::vector<ArchivedFile>& finishedMoves);
 
 // A native file rejected by its check or by the printer (its receipt, if one was

@@ -9,11 +9,11 @@
 #include "device/receipt_operations.h"
 #include "device/reports.h"
 #include "device/status.h"
-#include "receipts/copy_entries.h"
-#include "receipts/note_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "receipts/command_files.h"
+#include "receipts/copy_entries.h"
+#include "receipts/note_file.h"
 #include "server/text.h"
 
 namespace zorvane {
@@ -178,6 +178,11 @@ char CommandLetter(const std::string& line) {
 
 }  // namespace
 
+bool MovesCash(const std::string& line) {
+  const char letter = CommandLetter(line);
+  return letter == '+' || letter == '-';
+}
+
 int RunSpecialCommand(Server& server, const std::string& path, const std::string& line) {
   const CommandFields fields(line);
   switch (CommandLetter(line)) {
@@ -234,10 +239,9 @@ int RunSpecialCommand(Server& server, const std::string& path, const std::string
       GetPayTypes(server, 0);
       break;
     case '%':
-      ProgramVatRates(server, line.size() > 2 ? line.substr(2) : std::string(),
-                      [&server](const std::string& file, const std::string& folder) {
-                        PrintNoteFile(server, file, folder);
-                      });
+      ProgramVatRates(
+          server, line.size() > 2 ? line.substr(2) : std::string(),
+          [&server](const std::string& file, const std::string& folder) { PrintNoteFile(server, file, folder); });
       break;
     default:  // M and anything else: nothing
       break;

@@ -453,7 +453,9 @@ TEST_F(NativeFileTest, BadFileNeverClosesAReceiptLeftOpenByAnotherFile) {
     EXPECT_EQ(annulled, paid == 0 ? 1 : 0);
     EXPECT_THAT(NamesIn(bonuri), testing::UnorderedElementsAre("bad", "done"));
     EXPECT_THAT(other.Read("Raspuns" + Sep() + "bon3.txt"), testing::StartsWith("OK\r\n"));
-    EXPECT_THAT(other.Read("Raspuns" + Sep() + "bon1.txt"), testing::StartsWith("OK\r\nnumber=" + std::to_string(100000 + receipts[0].receiptNumber).substr(1) + "\r\n"));
+    EXPECT_THAT(
+        other.Read("Raspuns" + Sep() + "bon1.txt"),
+        testing::StartsWith("OK\r\nnumber=" + std::to_string(100000 + receipts[0].receiptNumber).substr(1) + "\r\n"));
     EXPECT_THAT(other.Read("Raspuns" + Sep() + "bon2.txt"), testing::StartsWith("ERR\r\n"));
     EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
   }
@@ -668,6 +670,39 @@ INSTANTIATE_TEST_SUITE_P(EveryWayToDone, ArchivedReceiptAnswersTest,
                                                         },
                                                         true}),
                          [](const testing::TestParamInfo<SettlementCase>& info) { return info.param.name; });
+
+// A cash movement from a command file whose document the printer made before the
+// server died (at any step up to its answer) is archived and answered at the next
+// start, never made a second time; one the printer never made is made then.
+TEST_F(NativeFileTest, CashCommandIsMadeOnceAcrossAKill) {
+  struct Case {
+    const char* name;
+    bool made;      // the printer made the cash-in before the kill
+    bool archived;  // and the file was archived
+  };
+  std::size_t cashIns = 0;
+  for (const Case& c :
+       {Case{"recorded only", false, false}, Case{"made", true, false}, Case{"made and archived", true, true}}) {
+    SCOPED_TRACE(c.name);
+    platform::ForceDelete(platform::PathOf(folder / ("Raspuns" + Sep() + "cash.txt")));
+    const std::string path = Drop("cash.txt", "+|25.50\r\n");
+    PrintRecord record = NewPrintRecord(server, path, false);
+    record.cashCommand = true;
+    WritePrintRecord(server, record);
+    if (c.made) {
+      ASSERT_EQ(OfficialSumsEx(server, 1, 0, 25.5, ""), 0);
+    }
+    if (c.archived) NoteArchived(server, MoveToDone(server, path));
+
+    SettlePrintJournal(server);
+    if (platform::FileExists(platform::PathOf(path))) Process("cash.txt");
+
+    EXPECT_EQ(Documents("cash-in").size(), ++cashIns);
+    EXPECT_THAT(ReceiptAnswer("cash.txt"), testing::StartsWith("OK\r\n"));
+    EXPECT_FALSE(platform::FileExists(platform::PathOf(path)));
+    EXPECT_FALSE(platform::FileExists(platform::PathOf(PrintJournalPath(server))));
+  }
+}
 
 // The record of a recovering receipt names a file archived earlier under the same name
 // pattern but another receipt number: that one is not taken for it.
