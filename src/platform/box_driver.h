@@ -18,6 +18,9 @@ bool ReadBoxField(const std::string& windowTitle, std::string& text);
 bool ReadBoxPrompt(const std::string& windowTitle, std::string& text);
 
 // The operator window of another program (operator_window.h), as the operator uses it.
+// Only the window of the program whose image file is named imageName ("server-1.exe")
+// is driven from now on; empty: this program's own window, else any.
+void DriveProgram(const std::string& imageName);
 bool PostMenuCommand(int id);  // as if the entry id had been chosen in the tray menu
 bool ClickTrayIcon(bool doubleClick);
 bool LogWindowVisible();

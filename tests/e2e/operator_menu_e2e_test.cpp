@@ -99,6 +99,8 @@ void TypeCode(const std::string& title, const std::string& code, const char* scr
 TEST_F(OperatorMenuEndToEnd, WindowsMenuCommandsReachThePrinter) {
   if (!testing_support::OnWindows()) GTEST_SKIP() << "the tray menu is a Windows window";
   testing_support::BackgroundServer server(folder);
+  // Other tests may run servers or windows of their own meanwhile.
+  platform::DriveProgram(server.ImageName());
 
   // The first command also waits for the server's window.
   ASSERT_TRUE(WaitFor([] { return platform::PostMenuCommand(1020); }, kBoundMs));
@@ -166,6 +168,7 @@ TEST_F(OperatorMenuEndToEnd, ReportsWithoutInputReachThePrinter) {
                             {2033, "ej-report", 1},      {91, "diagnostic", 1}};
   if (testing_support::OnWindows()) {
     testing_support::BackgroundServer server(folder);
+    platform::DriveProgram(server.ImageName());
     ASSERT_TRUE(WaitFor([&] { return platform::PostMenuCommand(reports[0].id); }, kBoundMs));
     for (const Report& report : reports) {
       if (report.id != reports[0].id) platform::PostMenuCommand(report.id);

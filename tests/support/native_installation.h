@@ -77,6 +77,8 @@ class BackgroundServer {
   int End();
   // True once the server ended by itself (its Exit), waiting up to milliseconds.
   bool EndsWithin(int milliseconds);
+  // The image file name of the running copy on Windows ("server-<ms>.exe"), empty on Linux.
+  const std::string& ImageName() const { return copyName_; }
 
   static constexpr int kStopBoundMs = 15000;
 

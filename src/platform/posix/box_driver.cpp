@@ -9,6 +9,7 @@ bool CloseBox(const std::string&) { return false; }
 bool PressBoxKey(const std::string&, int) { return false; }
 bool ReadBoxField(const std::string&, std::string&) { return false; }
 bool ReadBoxPrompt(const std::string&, std::string&) { return false; }
+void DriveProgram(const std::string&) {}
 bool PostMenuCommand(int) { return false; }
 bool ClickTrayIcon(bool) { return false; }
 bool LogWindowVisible() { return false; }

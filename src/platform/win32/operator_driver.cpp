@@ -12,6 +12,29 @@ namespace platform {
 
 namespace win32 {
 
+namespace {
+
+std::wstring& DrivenImage() {
+  static std::wstring image;
+  return image;
+}
+
+// The file name of a process's image, empty when it cannot be read.
+std::wstring ImageNameOf(DWORD processId) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (!process) return {};
+  wchar_t path[MAX_PATH];
+  DWORD length = MAX_PATH;
+  const bool read = QueryFullProcessImageNameW(process, 0, path, &length) != 0;
+  CloseHandle(process);
+  if (!read) return {};
+  const std::wstring full(path, length);
+  const std::size_t slash = full.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? full : full.substr(slash + 1);
+}
+
+}  // namespace
+
 // FindWindowEx compares the titles the system keeps: unlike GetWindowText it sends no
 // message, which the window's own thread may be too busy to answer.
 HWND FindLogWindow() {
@@ -19,6 +42,10 @@ HWND FindLogWindow() {
   for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, kLogWindowClass, kLogWindowTitle));) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
+    if (!DrivenImage().empty()) {
+      if (lstrcmpiW(ImageNameOf(process).c_str(), DrivenImage().c_str()) == 0) return window;
+      continue;
+    }
     if (process == GetCurrentProcessId()) return window;
     if (!other) other = window;
   }
@@ -26,6 +53,8 @@ HWND FindLogWindow() {
 }
 
 }  // namespace win32
+
+void DriveProgram(const std::string& imageName) { win32::DrivenImage() = win32::Wide(imageName); }
 
 bool PostMenuCommand(int id) {
   HWND log = win32::FindLogWindow();
