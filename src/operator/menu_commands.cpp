@@ -1,7 +1,6 @@
 #include "operator/menu_commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "device/device_clock.h"
@@ -13,11 +12,17 @@
 #include "operator/tray_menu.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "receipts/command_files.h"
+#include "receipts/native_check.h"
 #include "server/text.h"
 
 namespace zorvane {
 
 namespace {
+
+// The destination of the entry at place 0, 1 or 2 of a trio "To Fiscal Printer", "To
+// USB", "To SDCARD"; printer is the family's code for the printer.
+int Destination(int place, int printer) { return place == 0 ? printer : place == 1 ? kToUsbStick : kToSdCard; }
 
 std::string Ask(Server& server, const std::string& title, const PromptText& text) {
   return server.ui.AskText(title, text.prompt, text.prefilled);
@@ -73,14 +78,9 @@ void ExportByDate(Server& server, int destination) {
     ExportJournalBetween(server, destination, ReducedDate(start), ReducedDate(end));
 }
 
-void CopyReceipt(Server& server, std::int64_t number) {
-  ReportEJ2(server, static_cast<int>(number));
-  server.log.WriteLog("Bon : Copie Z:" + ZFolderName(server) + " Nr.:" + ZeroPadded(number, 4));
-}
-
 void CopyLastReceipt(Server& server) {
   const std::int64_t last = GetBonNumber(server);
-  if (last > 0) CopyReceipt(server, last);
+  if (last > 0) PrintReceiptCopy(server, last);
 }
 
 void CopyReceipts(Server& server) {
@@ -91,7 +91,7 @@ void CopyReceipts(Server& server) {
   const Range range = ParseRange(answer);
   if (!range.isRange) {
     const std::int64_t number = IntegerValue(answer);
-    if (number > 0 && number <= last) CopyReceipt(server, number);
+    if (number > 0 && number <= last) PrintReceiptCopy(server, number);
     return;
   }
   // Numbers outside 1..last are skipped, so the loop runs over the part inside.
@@ -99,22 +99,19 @@ void CopyReceipts(Server& server) {
   const std::int64_t to = std::min<std::int64_t>(range.last, last);
   for (std::int64_t number = from; number <= to; ++number) {
     server.clock.SleepMs(250);
-    CopyReceipt(server, number);
+    PrintReceiptCopy(server, number);
   }
 }
 
-// An amount typed by the operator: digits with at most two decimals after "." or ","
-// (the operator's keyboard may give either), blanks around it allowed. Anything else
-// is no amount: 0.
+// An amount typed by the operator: a number as the native check reads one (a comma as
+// the point: the operator's keyboard may give either) with at most two decimals, blanks
+// only around it. Anything else is logged and is no amount: 0.
 double TypedAmount(Server& server, const std::string& answer) {
   std::string text = Trim(answer);
   std::replace(text.begin(), text.end(), ',', '.');
   const std::size_t point = text.find('.');
-  const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
-  const bool digitsOnly =
-      std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; });
-  const bool valid = !text.empty() && text != "." && digitsOnly && decimals <= 2 &&
-                     (point == std::string::npos || text.find('.', point + 1) == std::string::npos);
+  const bool valid = IsNumber(text) && text.find_first_of(" \t") == std::string::npos &&
+                     (point == std::string::npos || text.size() - point - 1 <= 2);
   if (!valid) {
     if (!text.empty()) server.log.WriteLog("Meniu: '" + answer + "' nu este o suma de bani; nu se face nimic.");
     return 0;
@@ -138,8 +135,7 @@ void RunExportProgram(Server& server) {
   options.wait = true;
   options.workingFolder = server.workingFolder;
   const std::string program = server.InWorkingFolder(std::string(kExportProgram) + ".exe");
-  int exitCode = 0;
-  if (!platform::StartProgram(program, "", options, &exitCode))
+  if (!platform::StartProgram(program, "", options))
     server.log.WriteLog("Meniu: programul " + program + " nu a putut fi pornit.");
 }
 
@@ -166,9 +162,6 @@ bool RunRangeCommand(Server& server, int id) {
     });
     return true;
   }
-  const auto destination = [](int offset) {
-    return offset == 0 ? kToJournalPrinter : offset == 1 ? kToUsbStick : kToSdCard;
-  };
   switch (id) {
     case 112:
     case 113:
@@ -182,14 +175,16 @@ bool RunRangeCommand(Server& server, int id) {
     case 2027:
     case 2028:
     case 2029:
-      RangeCommand(server, "Print EJ Report By Receipt No:", true,
-                   [&](int first, int last) { PrintEJreportByRecNo(server, destination(id - 2027), first, last); });
+      RangeCommand(server, "Print EJ Report By Receipt No:", true, [&](int first, int last) {
+        PrintEJreportByRecNo(server, Destination(id - 2027, kToJournalPrinter), first, last);
+      });
       return true;
     case 2030:
     case 2031:
     case 2032:
-      RangeCommand(server, "Print EJ Report By Block No:", false,
-                   [&](int first, int last) { PrintEJreportZreportNo(server, destination(id - 2030), first, last); });
+      RangeCommand(server, "Print EJ Report By Block No:", false, [&](int first, int last) {
+        PrintEJreportZreportNo(server, Destination(id - 2030, kToJournalPrinter), first, last);
+      });
       return true;
     default:
       return false;
@@ -201,8 +196,7 @@ bool RunDateCommand(Server& server, int id) {
   using Dates = const std::string&;
   if (id >= 114 && id <= 119) {
     const int detail = id >= 117 ? 1 : 0;
-    const int offset = (id - 114) % 3;
-    const int destination = offset == 0 ? kToFiscalPrinter : offset == 1 ? kToUsbStick : kToSdCard;
+    const int destination = Destination((id - 114) % 3, kToFiscalPrinter);
     DateCommand(server, false,
                 [&](Dates start, Dates end) { ReportFiscalByDateEx(server, detail, start, end, destination); });
     return true;
@@ -219,7 +213,7 @@ bool RunDateCommand(Server& server, int id) {
     case 2024:
     case 2025:
     case 2026: {
-      const int destination = id == 2024 ? kToJournalPrinter : id == 2025 ? kToUsbStick : kToSdCard;
+      const int destination = Destination(id - 2024, kToJournalPrinter);
       DateCommand(server, true, [&](Dates start, Dates end) { PrintEJreportByDate(server, destination, start, end); });
       return true;
     }
@@ -268,13 +262,9 @@ void RunMenuCommand(Server& server, int id) {
       PrintSpecFMreport(server);
       break;
     case 2033:
-      PrintEJReportAll(server, kToJournalPrinter);
-      break;
     case 2034:
-      PrintEJReportAll(server, kToUsbStick);
-      break;
     case 2035:
-      PrintEJReportAll(server, kToSdCard);
+      PrintEJReportAll(server, Destination(id - 2033, kToJournalPrinter));
       break;
     case 91:
       Diagnostic(server);

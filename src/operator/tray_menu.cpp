@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "server/message_boxes.h"
+#include "server/text.h"
 
 namespace zorvane {
 
@@ -37,15 +38,6 @@ MenuEntry DateReports() {
       {Submenu("Raport &Fiscal By Date ..\tF", Destinations(114, 115, 116)),
        Submenu("Raport D&etaliat Fiscal By Date ..\tE", Destinations(117, 118, 119)),
        Item(120, "Raport Fiscal Payment By &Date ..\tD"), Item(121, "Raport De&taliat Fiscal Payment By &Date ..\tT")});
-}
-
-std::uint32_t Fnv1a(const std::string& text) {
-  std::uint32_t hash = 2166136261u;
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 16777619u;
-  }
-  return hash;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // native processor.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "server/server.h"
@@ -11,6 +12,10 @@ namespace zorvane {
 
 // Runs the special command of line (from the file at path); the device's result code.
 int RunSpecialCommand(Server& server, const std::string& path, const std::string& line);
+// The printer's copy of receipt number of the current Z period, with its log line
+// "Bon : Copie Z:<ZFolderName> Nr.:<number in four digits>".
+void PrintReceiptCopy(Server& server, std::int64_t number);
+
 // True for the cash in ("+") and cash out ("-") commands: one document each, which must
 // never be made twice.
 bool MovesCash(const std::string& line);

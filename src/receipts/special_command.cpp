@@ -89,8 +89,7 @@ void CopyReceipt(Server& server, const CommandFields& fields) {
   const std::string wanted = Upper(fields.Trimmed(2));
   const long long number = wanted == "U" ? last : IntegerValue(wanted);
   if (number <= 0 || number > last) return;
-  ReportEJ2(server, static_cast<int>(number));
-  server.log.WriteLog("Bon : Copie Z:" + ZFolderName(server) + " Nr.:" + ZeroPadded(number, 4));
+  PrintReceiptCopy(server, number);
 }
 
 // I and E address a journal document; 0 or one past the counter means the last one.
@@ -177,6 +176,11 @@ char CommandLetter(const std::string& line) {
 }
 
 }  // namespace
+
+void PrintReceiptCopy(Server& server, std::int64_t number) {
+  ReportEJ2(server, static_cast<int>(number));
+  server.log.WriteLog("Bon : Copie Z:" + ZFolderName(server) + " Nr.:" + ZeroPadded(number, 4));
+}
 
 bool MovesCash(const std::string& line) {
   const char letter = CommandLetter(line);

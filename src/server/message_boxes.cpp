@@ -86,11 +86,7 @@ std::string ExitCodePrompt(Server& server) { return server.ui.AskPassword("Exit 
 // path text: short, the same on every start of one installation, and different for
 // two installations on the same computer.
 std::string InstallationIdentifier(const Server& server) {
-  std::uint32_t hash = 2166136261u;
-  for (unsigned char c : server.workingFolder) {
-    hash ^= c;
-    hash *= 16777619u;
-  }
+  const std::uint32_t hash = Fnv1a(server.workingFolder);
   char digits[8];
   std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>((hash ^ (hash >> 16)) & 0xFFFFu));
   return std::string("ZV-") + digits;

@@ -83,4 +83,13 @@ std::string ZeroPadded(std::int64_t value, int width) {
   return text;
 }
 
+std::uint32_t Fnv1a(std::string_view text) {
+  std::uint32_t hash = 2166136261u;
+  for (const unsigned char c : text) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
 }  // namespace zorvane

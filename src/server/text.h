@@ -24,6 +24,9 @@ double RealValue(std::string_view text);
 // gives "0042"; a negative number keeps its sign in front of the zeros.
 std::string ZeroPadded(std::int64_t value, int width);
 
+// The 32-bit FNV-1a hash of the text's bytes: short fingerprints of an installation.
+std::uint32_t Fnv1a(std::string_view text);
+
 // Every doubled backslash replaced by a single one, left to right.
 std::string CollapseDoubledBackslashes(std::string_view text);
 // Every occurrence of from replaced by to.

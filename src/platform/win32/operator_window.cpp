@@ -10,6 +10,8 @@
 
 #include <deque>
 
+#include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/stop_request.h"
 #include "platform/win32/operator_window_names.h"
 #include "platform/win32/wide_text.h"
@@ -77,21 +79,11 @@ HICON ProgramIcon(bool small) {
   return icon ? icon : LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
 }
 
+// The log as it is now, read shared with its writer, from the system code page it is written in.
 std::wstring LogText(const std::string& file) {
-  HANDLE handle =
-      CreateFileW(win32::Wide(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {};
   std::string bytes;
-  char buffer[65536];
-  DWORD read = 0;
-  while (ReadFile(handle, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-  CloseHandle(handle);
-  if (bytes.empty()) return {};
-  std::wstring text(bytes.size(), L'\0');
-  text.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                                      text.data(), static_cast<int>(text.size()))));
-  return text;
+  if (!ReadWholeFile(PathOf(file), bytes)) return {};
+  return win32::Wide(AnsiToUtf8(bytes));
 }
 
 void CentreOnScreen(HWND window) {
