@@ -1,0 +1,1 @@
+#include "http/receipt_json.h"
