@@ -17,6 +17,9 @@ struct Device {
   AutomationObject object;  // null: every device operation does nothing and returns 0 or ""
   int fiscalized = 0;       // from status flag 27 after the start-up connection
   double runningTotal = 0;  // what is left to pay in the open receipt, as the server counts it
+  // The printer's amount due at the first payment of the receipt opened last: its total.
+  // -1 until then, and for a receipt finished after a restart.
+  long long receiptTotalCents = -1;
   int lastVatGroup = 0;     // VAT group of the last SellFreeEx, for the rounding correction
   int lastShownErrorCode = 0;
   bool noZReportYet = false;  // the Z counter stayed 0 through a whole wait: a printer without Z reports

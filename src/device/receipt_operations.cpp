@@ -152,6 +152,7 @@ int PaymentEx(Server& server, double amount, int paymentType) {
   const long long dueCents =
       digits == std::string::npos ? 0 : IntegerValue(ReplaceAll(std::string_view(answer).substr(digits), ".", ""));
   if (dueCents <= 0) return ErrorCode(server);
+  if (server.device.receiptTotalCents < 0) server.device.receiptTotalCents = dueCents;
 
   // A payment up to 0.99 above the amount due is accepted by selling the difference first.
   if (amountCents > dueCents && amountCents - dueCents < 100 && IsPositiveAmount(amount) && paymentType != 0)
@@ -178,6 +179,7 @@ int Terminatebon(Server& server, int mode) {
 
 int OpenReceiptDirect(Server& server, int op, int number) {
   if (!server.device.object) return 0;
+  server.device.receiptTotalCents = -1;
   std::string raw(1, '0');
   raw += Integer(op) + ";" + Password4(server, op) + ";0;0;" + Integer(number);
   SendCommandDirect(server, raw);
@@ -210,6 +212,7 @@ int OpenSpecialFiscDocument(Server& server, int op, const std::string& t1, const
                             const std::string& t4, const std::string& t5, const std::string& t6, const std::string& t7,
                             int number) {
   if (!server.device.object) return 0;
+  server.device.receiptTotalCents = -1;
   const std::string command = "OpenSpecialFiscDocument(" + Integer(op) + "," + QuotedText(Password4(server, op)) + "," +
                               QuotedText(PaddedOrCut(t1, 15)) + "," + QuotedText(PaddedOrCut(t2, 30)) + "," +
                               QuotedText(PaddedOrCut(t4, 20)) + "," + QuotedText(PaddedOrCut(t5, 20)) + "," +

@@ -170,6 +170,8 @@ void OperatorLoopPass(Server& server, OperatorLoop& loop) {
   server.clock.SleepMs(1);
   server.clock.SleepMs(2);
   DispatchEvent(server, loop);
+  // What the HTTP interface asked of the printer (its status) is read between two scans.
+  server.loopTasks.RunPending(server);
   server.clock.SleepMs(1);
   FolderScanPass(server);
   ShowCopyEntries(server, loop);

@@ -38,6 +38,9 @@ class FolderWatcher {
   // or the operator types a line on the console on Linux, or a window message comes on
   // Windows); what happened is left for the next refresh.
   void Wait(int milliseconds);
+  // Ends the Wait in hand, or the next one, at once. The one member another thread may
+  // call (the HTTP interface hands the loop its work through it).
+  void Wake();
   // What happened to the folder up to the last refresh and was not polled yet; a new
   // watch starts with None. With Named, names holds the entries' names (UTF-8, sorted,
   // each once); a removal alone need not be told.

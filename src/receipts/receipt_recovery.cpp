@@ -106,6 +106,8 @@ void RecoverOpenReceipt(Server& server, const std::string& path, int /*printType
   NoteArchived(server, done);
   log("Ok");
   RelabelCopyEntries(server, kCopyEntryAfterReceipt);
+  // Its payments before the restart are not known here: no total to tell.
+  server.device.receiptTotalCents = -1;
   AnswerNativeFile(server, true, path, done, "");
   ClearPrintRecord(server);
 }

@@ -89,6 +89,13 @@ const std::array kKeys{
     ConfigKey{"NOTRAY", K::Flag, &Field<&S::NOTRAY>, {}},
     ConfigKey{"CLIENTREPORT", K::Integer, &Field<&S::CLIENTREPORT>, {}},
 
+    // The local HTTP interface.
+    ConfigKey{"HTTPPORT", K::Integer, &Field<&S::HTTPPORT>, {}},
+    ConfigKey{"HTTPBIND", K::Text, &Field<&S::HTTPBIND>, {}},
+    ConfigKey{"HTTPTOKEN", K::Text, &Field<&S::HTTPTOKEN>, {}},
+    ConfigKey{"HTTPORIGIN", K::Text, &Field<&S::HTTPORIGIN>, {}},
+    ConfigKey{"HTTPWAIT", K::Integer, &Field<&S::HTTPWAIT>, {}},
+
     // Keys older installations still carry; the server's behaviour is fixed for them.
     ConfigKey{"LOGFILE", K::NoEffect, {}, {}},
     ConfigKey{"AUTODAT", K::NoEffect, {}, {}},

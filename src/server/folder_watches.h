@@ -64,6 +64,8 @@ class FolderWatches {
   int IdleMs() const;
   // Waits for news from any watched folder, at most milliseconds (real time).
   void WaitForNews(int milliseconds) { watcher_.Wait(milliseconds); }
+  // Ends the wait for news at once; the one member other threads may call.
+  void Wake() { watcher_.Wake(); }
   // Changes in this folder also end a wait for news (the working folder: the export
   // marker, answers taken by point-of-sale programs); it is never listed for them.
   void WakeOn(const std::string& folder);

@@ -11,6 +11,7 @@ namespace zorvane {
 Log::Log(platform::Clock& clock, std::string path) : clock_(clock), path_(std::move(path)) {}
 
 void Log::WriteLog(std::string_view text) {
+  const std::lock_guard lock(mutex_);
   const platform::LocalTime now = clock_.Now();
   const platform::Path file = platform::PathOf(path_);
 

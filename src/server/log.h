@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,8 @@ class Log {
   Log(platform::Clock& clock, std::string path);
 
   // Appends "%yyyy.%mm.%dd %hh:%ii:%ss :> " + text + CR LF. Texts that are empty or
-  // only blanks write nothing; the rotation test runs all the same.
+  // only blanks write nothing; the rotation test runs all the same. The HTTP interface
+  // writes from its own threads: one line (and rotation) at a time.
   void WriteLog(std::string_view text);
 
   const std::string& path() const { return path_; }
@@ -25,6 +27,7 @@ class Log {
  private:
   platform::Clock& clock_;
   std::string path_;
+  std::mutex mutex_;
 };
 
 }  // namespace zorvane

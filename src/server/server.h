@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "server/folder_watches.h"
 #include "server/log.h"
+#include "server/loop_tasks.h"
 #include "server/operator_interface.h"
 #include "server/settings.h"
 
@@ -27,6 +28,20 @@ struct TrayView {
   std::string tooltip;         // empty: the program's own
   std::string copyEntryLabel;  // the receipt-copy menu entry
   bool copyEntryEnabled = false;
+};
+
+// How a native file ended, for a caller that waits on it (the HTTP interface keeps the
+// outcome of the files it queued). Told before the file's answers are written, so a
+// server killed in between tells it again at its next start (the print journal keeps
+// the answers due).
+struct NativeOutcome {
+  std::string inputPath;  // the file as it was in SERVERDIR
+  bool failed = false;
+  std::string errorText;  // why, when failed
+  std::string zFolder;
+  std::int64_t counter = 0;      // the printer's journal counter
+  std::int64_t number = 0;       // the printer's current receipt number
+  std::int64_t totalCents = -1;  // what the receipt came to on the printer; -1 when not known
 };
 
 struct Server {
@@ -73,6 +88,11 @@ struct Server {
   // server makes one there, so it is not looked for again in every pass (a file that is
   // not there costs Wine a search of the whole folder).
   std::string noConversionIn;
+
+  // Told how every native file ended (see NativeOutcome); empty: nobody asks.
+  std::function<void(const NativeOutcome&)> nativeOutcome;
+  // Work of other threads for the operator loop.
+  LoopTasks loopTasks;
 
   // Full path text of a file in the working folder; an absolute path text stays as it is.
   std::string InWorkingFolder(const std::string& name) const {

@@ -69,6 +69,13 @@ struct Settings {
   bool NOTRAY = false;
   std::int32_t CLIENTREPORT = 0;
 
+  // The local HTTP interface: off while HTTPPORT is 0.
+  std::int32_t HTTPPORT = 0;
+  std::string HTTPBIND = "127.0.0.1";
+  std::string HTTPTOKEN;
+  std::string HTTPORIGIN;
+  std::int32_t HTTPWAIT = 10000;  // ms a POST waits for the printer's outcome
+
   // Translation tables from "mapmop.ini" (payment mode 0..9) and "maptva.ini" (VAT group 0..6).
   std::array<std::string, 10> PayMap;
   std::array<std::string, 7> VatMap;

@@ -92,4 +92,13 @@ std::uint32_t Fnv1a(std::string_view text) {
   return hash;
 }
 
+std::uint64_t Fnv1a64(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
 }  // namespace zorvane

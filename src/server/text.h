@@ -26,6 +26,8 @@ std::string ZeroPadded(std::int64_t value, int width);
 
 // The 32-bit FNV-1a hash of the text's bytes: short fingerprints of an installation.
 std::uint32_t Fnv1a(std::string_view text);
+// The 64-bit FNV-1a hash: names of files that stand for longer texts.
+std::uint64_t Fnv1a64(std::string_view text);
 
 // Every doubled backslash replaced by a single one, left to right.
 std::string CollapseDoubledBackslashes(std::string_view text);

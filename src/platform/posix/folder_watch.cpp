@@ -1,6 +1,7 @@
 #include "platform/folder_watch.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ constexpr std::uint32_t kEvents =
 // its own news.
 struct FolderWatcher::State {
   int fd = -1;
+  int wake = -1;  // an eventfd that Wake writes to
   int next = 0;
   std::map<int, int> kernelWatch;  // watch → the kernel's watch descriptor
   std::map<int, FolderNews> news;  // watch → what happened since its last poll
@@ -64,10 +66,18 @@ struct FolderWatcher::State {
 
 FolderWatcher::FolderWatcher() : state_(std::make_unique<State>()) {
   state_->fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  state_->wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 FolderWatcher::~FolderWatcher() {
   if (state_->fd >= 0) ::close(state_->fd);
+  if (state_->wake >= 0) ::close(state_->wake);
+}
+
+void FolderWatcher::Wake() {
+  if (state_->wake < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = ::write(state_->wake, &one, sizeof one);
 }
 
 int FolderWatcher::Watch(const Path& folder, bool removalsToo) {
@@ -96,14 +106,17 @@ void FolderWatcher::Unwatch(int watch) {
 }
 
 void FolderWatcher::Wait(int milliseconds) {
-  pollfd events[2];
+  pollfd events[3];
   nfds_t count = 0;
   if (state_->fd >= 0) events[count++] = {state_->fd, POLLIN, 0};
+  if (state_->wake >= 0) events[count++] = {state_->wake, POLLIN, 0};
   // A line typed on the operator's console is news for the server's loop too.
   const int console = ConsoleInputFd();
   if (console >= 0) events[count++] = {console, POLLIN, 0};
   // A signal (a stop request) ends the wait too: poll is never restarted.
   ::poll(count > 0 ? events : nullptr, count, milliseconds);
+  std::uint64_t wakes = 0;
+  if (state_->wake >= 0) [[maybe_unused]] const ssize_t read = ::read(state_->wake, &wakes, sizeof wakes);
 }
 
 void FolderWatcher::Refresh() {

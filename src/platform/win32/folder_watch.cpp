@@ -33,6 +33,7 @@ struct FolderWatcher::State {
     FolderNews news;
   };
   int next = 0;
+  HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // set by Wake, reset by the wait it ends
   // Each watch stays where it is while its request runs.
   std::map<int, std::unique_ptr<Watch>> watches;
 
@@ -88,6 +89,7 @@ FolderWatcher::FolderWatcher() : state_(std::make_unique<State>()) {}
 
 FolderWatcher::~FolderWatcher() {
   for (const auto& [id, watch] : state_->watches) State::Close(*watch);
+  if (state_->wake != nullptr) CloseHandle(state_->wake);
 }
 
 // Windows tells of removals in any case.
@@ -117,11 +119,16 @@ void FolderWatcher::Unwatch(int watch) {
 // A window message (a tray click, a menu command) ends the wait as a change would.
 void FolderWatcher::Wait(int milliseconds) {
   std::vector<HANDLE> events;
+  if (state_->wake != nullptr) events.push_back(state_->wake);
   for (const auto& [id, watch] : state_->watches) {
     if (watch->armed && events.size() < MAXIMUM_WAIT_OBJECTS - 1) events.push_back(watch->event);
   }
   MsgWaitForMultipleObjectsEx(static_cast<DWORD>(events.size()), events.data(), static_cast<DWORD>(milliseconds),
                               QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+void FolderWatcher::Wake() {
+  if (state_->wake != nullptr) SetEvent(state_->wake);
 }
 
 void FolderWatcher::Refresh() {
