@@ -74,7 +74,8 @@ VIAddVersionKey /LANG=1048 "LegalCopyright" "Copyright (C) Zorvane"
   ${EndIf}
 !macroend
 
-; zorvane.exe and pellwick.exe: one that is running is replaced at the next restart.
+; zorvane.exe, pellwick.exe and the demo printer's library: one that is running (or
+; loaded by the server) is replaced at the next restart of the computer.
 !macro InstallProgram NAME
   !insertmacro PushInUse "$INSTDIR\${NAME}"
   Pop $1
@@ -136,7 +137,7 @@ SectionEnd
 ; vendor's library.
 Section /o "Demo: imprimanta virtuală (fără imprimantă fiscală)" SecDemo
   SetOutPath "$INSTDIR"
-  File "${PROGRAMS}\zfpcom.dll"
+  !insertmacro InstallProgram zfpcom.dll
   ClearErrors
   RegDLL "$INSTDIR\zfpcom.dll"
   ${If} ${Errors}
@@ -197,6 +198,9 @@ Section "Uninstall"
   Delete /REBOOTOK "$INSTDIR\pellwick.exe"
   Delete "$INSTDIR\zorvaneupdate.dat"
   Delete "$INSTDIR\update.cmd"
+  Delete "$INSTDIR\zorvane.exe.nou"
+  Delete "$INSTDIR\pellwick.exe.nou"
+  Delete "$INSTDIR\zfpcom.dll.nou"
   Delete "$INSTDIR\CITESTE.txt"
   Delete "$SMPROGRAMS\Zorvane\Zorvane.lnk"
   Delete "$SMPROGRAMS\Zorvane\Citeste.lnk"
