@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <memory>
+
 #include "converters/conversion_handover.h"
 #include "converters/datecs.h"
 #include "converters/fiscal_net.h"
@@ -11,6 +13,7 @@
 #include "device/receipt_operations.h"
 #include "device/reports.h"
 #include "device/status.h"
+#include "http/http_interface.h"
 #include "receipts/copy_entries.h"
 #include "operator/operator_loop.h"
 #include "platform/files.h"
@@ -130,12 +133,18 @@ int RunServer(Server& server, const std::vector<std::string>& parameters) {
   server.processors[ScanFiscalWire] = [&server](const std::string& path) { ConvertFiscalWireFile(server, path); };
   server.processors[ScanFiscalNet] = [&server](const std::string& path) { ConvertFiscalNetFile(server, path); };
   server.processors[ScanRompos] = [&server](const std::string& path) { ConvertRomposFile(server, path); };
+  // The HTTP interface's keys hear of every outcome from here on, the settled ones too.
+  const CommandLine command = ParseCommandLine(parameters);
+  std::unique_ptr<HttpInterface> http;
+  if (command.action == CommandAction::Interactive) http = OpenHttpInterface(server);
   // A receipt the printer closed just before the server died is archived, not printed again.
   SettlePrintJournal(server);
   // A conversion the server died in is finished before any scan: its receipt queued once.
   FinishPendingConversion(server);
+  if (http && !http->Start()) http.reset();
 
-  RunCommandLineAction(server, ParseCommandLine(parameters));
+  RunCommandLineAction(server, command);
+  http.reset();  // no request waits on a loop that has ended
   Shutdown(server);
   return 0;
 }

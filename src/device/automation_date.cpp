@@ -15,18 +15,7 @@ namespace {
 // Day number of 1899-12-30, the automation epoch, counted from 1970-01-01.
 constexpr long long kAutomationEpoch = -25569;
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t end = text.find(separator, begin);
-    parts.push_back(text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
-    if (end == std::string_view::npos) return parts;
-    begin = end + 1;
-  }
-}
-
-int Field(const std::vector<std::string_view>& parts, std::size_t index) {
+int Field(const std::vector<std::string>& parts, std::size_t index) {
   return index < parts.size() ? IntegerValue(parts[index]) : 0;
 }
 
@@ -43,14 +32,14 @@ std::string ShortestDecimal(double value) {
 }
 
 double AutomationDate(std::string_view dateText) {
-  const std::vector<std::string_view> date = Split(dateText.substr(0, 10), '-');
+  const std::vector<std::string> date = Split(dateText.substr(0, 10), '-');
   const int year = Field(date, 0), month = Field(date, 1), day = Field(date, 2);
   const std::chrono::year_month_day civil{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                                           std::chrono::day{static_cast<unsigned>(day)}};
   if (month < 1 || day < 1 || !civil.ok()) return 0;
   double seconds = 0;
   if (dateText.size() > 10) {
-    const std::vector<std::string_view> time =
+    const std::vector<std::string> time =
         Split(dateText.substr(dateText.size() < 8 ? 0 : dateText.size() - 8), ':');
     seconds = Field(time, 0) * 3600.0 + Field(time, 1) * 60.0 + Field(time, 2);
   }
@@ -62,7 +51,7 @@ double AutomationDate(std::string_view dateText) {
 std::string AutomationDateText(std::string_view dateText) { return ShortestDecimal(AutomationDate(dateText)); }
 
 DayMonthYear DayMonthYearOf(std::string_view dateText) {
-  const std::vector<std::string_view> parts = Split(dateText, '-');
+  const std::vector<std::string> parts = Split(dateText, '-');
   DayMonthYear result;
   if (parts.size() > 2) result.day = IntegerValue(parts[2].substr(0, 2));
   if (parts.size() > 1) result.month = IntegerValue(parts[1]);

@@ -22,17 +22,6 @@ constexpr std::size_t kNonZeroDailyReportFlag = 12;           // flag 13, "Non-z
 constexpr const char* kRule = "---------------------------";  // 27 dashes
 constexpr const char* kCrLf = "\r\n";
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 // The i-th rate (from 0) of a rates text, right-aligned in 5 characters.
 std::string RateColumn(const std::vector<std::string>& rates, std::size_t i) {
   std::string rate = i < rates.size() ? rates[i] : std::string();

@@ -47,17 +47,6 @@ int ZNumber(Server& server, const std::string& member, const std::string& dateTe
   return static_cast<int>(ReadInteger(server.device.object, member + "(" + AutomationDateText(dateText) + ")"));
 }
 
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t end = line.find('|', begin);
-    fields.push_back(line.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
-    if (end == std::string::npos) return fields;
-    begin = end + 1;
-  }
-}
-
 }  // namespace
 
 int ReportOperator(Server& server, int kind, int op) {
@@ -145,7 +134,7 @@ int ExportEJreportZreportNo(Server& server, int destination, int firstZ, int las
 
 int ExportJournal(Server& server, const std::string& line) {
   if (!server.device.object) return 0;
-  const std::vector<std::string> fields = SplitFields(line);
+  const std::vector<std::string> fields = Split(line, '|');
   const auto field = [&](std::size_t index) { return index < fields.size() ? fields[index] : std::string(); };
   const int medium = IntegerValue(field(3));
   if (medium != 0 && medium != 1) return 0;

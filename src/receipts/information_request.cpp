@@ -26,18 +26,6 @@ namespace {
 // written anyway (the asker's own file may then refuse it).
 constexpr std::int64_t kFreeWaitMs = 10000;
 
-std::vector<std::string> Split(std::string_view text, char separator) {
-  std::vector<std::string> fields(1);
-  for (char c : text) {
-    if (c == separator) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
 // Field n (from 1) of a raw printer answer, trimmed; empty when the answer has fewer.
 std::string RawField(Server& server, const std::string& command, std::size_t n) {
   const std::vector<std::string> fields = Split(SendCommandDirectText(server, command), ';');

@@ -20,20 +20,6 @@ namespace {
 constexpr int kReplaceAttempts = 2000;  // 1 ms apart: a reader has two seconds to let go
 constexpr int kReplacePauseMs = 1;
 
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t bar = line.find('|', start);
-    if (bar == std::string::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, bar - start));
-    start = bar + 1;
-  }
-}
-
 // Field n (from 1); a missing field is empty.
 std::string Field(const std::vector<std::string>& fields, size_t n) {
   return n <= fields.size() ? fields[n - 1] : std::string();
@@ -59,7 +45,7 @@ bool IsSpecialCommand(const std::string& command) {
 
 ReceiptKind KindAfterLine(const std::string& line, ReceiptKind kind) {
   if (line.empty() || line[0] == ';' || line[0] == '#') return kind;
-  const std::vector<std::string> fields = SplitFields(line);
+  const std::vector<std::string> fields = Split(line, '|');
   const auto numbers = [&](size_t first, size_t last) { return FieldsAreNumbers(fields, first, last) ? kind : Bad; };
   const std::string command = Upper(fields[0]);
   if (command == "V") return numbers(3, 7);
@@ -169,7 +155,7 @@ std::string CollapseBars(const std::string& line) {
 }
 
 std::string RebuildMapped(const std::string& line, const Settings& settings) {
-  std::vector<std::string> fields = SplitFields(line);
+  std::vector<std::string> fields = Split(line, '|');
   switch (CommandOf(line)) {
     case 'V':
     case 'S':

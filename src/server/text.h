@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorvane {
 
 // Trims blanks (spaces and tabs) at both ends.
 std::string Trim(std::string_view text);
+
+// The parts of text between separators: n separators give n + 1 parts, empty ones too.
+std::vector<std::string> Split(std::string_view text, char separator);
 // ASCII upper case; other bytes unchanged.
 std::string Upper(std::string_view text);
 // The number a text starts with (optionally signed decimal digits, after leading

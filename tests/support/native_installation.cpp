@@ -125,7 +125,11 @@ bool BackgroundServer::EndsWithin(int milliseconds) {
   return WaitFor([&] { return ended_.load(); }, milliseconds);
 }
 
-int BackgroundServer::End() {
+int BackgroundServer::End() { return Stop("-TERM"); }
+
+int BackgroundServer::Kill() { return Stop("-KILL"); }
+
+int BackgroundServer::Stop(const char* signal) {
   if (OnWindows()) {
     WaitFor([&] { return RunAndWait("taskkill", {"/F", "/IM", copyName_}, folder_.text()) != 0; }, 10000);
   } else {
@@ -137,7 +141,7 @@ int BackgroundServer::End() {
         },
         10000);
     pid = pid.substr(0, pid.find('\n'));
-    if (!pid.empty()) RunAndWait("kill", {"-TERM", pid}, folder_.text());
+    if (!pid.empty()) RunAndWait("kill", {signal, pid}, folder_.text());
     // A server that does not stop fails its test instead of holding it for ever.
     if (!pid.empty() && !WaitFor([&] { return ended_.load(); }, kStopBoundMs))
       RunAndWait("kill", {"-KILL", pid}, folder_.text());

@@ -75,6 +75,8 @@ class BackgroundServer {
   BackgroundServer& operator=(const BackgroundServer&) = delete;
 
   int End();
+  // Ends it hard at once, as a power cut would (SIGKILL on Linux); its exit code.
+  int Kill();
   // True once the server ended by itself (its Exit), waiting up to milliseconds.
   bool EndsWithin(int milliseconds);
   // The image file name of the running copy on Windows ("server-<ms>.exe"), empty on Linux.
@@ -83,6 +85,8 @@ class BackgroundServer {
   static constexpr int kStopBoundMs = 15000;
 
  private:
+  int Stop(const char* signal);
+
   const TestFolder& folder_;
   std::string copyName_;  // Windows
   int exitCode_ = -1;
