@@ -1,20 +1,11 @@
-# The local HTTP interface's libraries (target zorvane_http_libraries): Debian's
-# cpp-httplib and nlohmann-json. Linux links Debian's httplib library with the
-# definitions it was built with. The mingw build cannot use either from the Linux
-# include folder: it takes httplib's single header from Debian's source package
-# (fetched once, at configure time) and a copy of the JSON headers.
+# The local HTTP interface's libraries (target zorvane_http_libraries): cpp-httplib and
+# nlohmann-json from Debian. httplib is used as its single header, taken from Debian's
+# source package (fetched once into build/third_party, shared by the presets): Debian's
+# binary package splits it into a Linux library built with a listen backlog of 5, which
+# drops connections when a hundred tills post at once, and mingw could not link it.
 add_library(zorvane_http_libraries INTERFACE)
-if(NOT WIN32)
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(ZORVANE_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-  find_package(nlohmann_json REQUIRED)
-  find_package(Threads REQUIRED)
-  target_link_libraries(zorvane_http_libraries INTERFACE PkgConfig::ZORVANE_HTTPLIB nlohmann_json::nlohmann_json
-                                                         Threads::Threads)
-  return()
-endif()
-
-set(ZORVANE_THIRD_PARTY_INCLUDE ${CMAKE_BINARY_DIR}/third_party/include)
+set(ZORVANE_THIRD_PARTY_INCLUDE ${CMAKE_SOURCE_DIR}/build/third_party/include)
+file(LOCK ${CMAKE_SOURCE_DIR}/build/third_party.lock)
 if(NOT EXISTS ${ZORVANE_THIRD_PARTY_INCLUDE}/httplib.h)
   message(STATUS "Taking httplib.h from Debian's source package of cpp-httplib")
   execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/fetch-httplib.sh ${ZORVANE_THIRD_PARTY_INCLUDE}
@@ -23,8 +14,18 @@ if(NOT EXISTS ${ZORVANE_THIRD_PARTY_INCLUDE}/httplib.h)
     message(FATAL_ERROR "cmake/fetch-httplib.sh failed (network, or deb-src of bookworm unreachable)")
   endif()
 endif()
-find_file(ZORVANE_JSON_HEADER nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# The JSON headers beside it: the mingw build cannot search the Linux include folder.
+find_file(ZORVANE_JSON_HEADER nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_CACHE REQUIRED)
 get_filename_component(ZORVANE_JSON_DIR ${ZORVANE_JSON_HEADER} DIRECTORY)
 file(COPY ${ZORVANE_JSON_DIR} DESTINATION ${ZORVANE_THIRD_PARTY_INCLUDE})
+file(LOCK ${CMAKE_SOURCE_DIR}/build/third_party.lock RELEASE)
+
 target_include_directories(zorvane_http_libraries SYSTEM INTERFACE ${ZORVANE_THIRD_PARTY_INCLUDE})
-target_link_libraries(zorvane_http_libraries INTERFACE ws2_32)
+# Connections of many tills at once wait for the listener instead of being dropped.
+target_compile_definitions(zorvane_http_libraries INTERFACE CPPHTTPLIB_LISTEN_BACKLOG=256)
+if(WIN32)
+  target_link_libraries(zorvane_http_libraries INTERFACE ws2_32)
+else()
+  find_package(Threads REQUIRED)
+  target_link_libraries(zorvane_http_libraries INTERFACE Threads::Threads)
+endif()

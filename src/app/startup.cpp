@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/command_line.h"
 #include "converters/conversion_handover.h"
 #include "converters/datecs.h"
 #include "converters/fiscal_net.h"
@@ -14,17 +15,16 @@
 #include "device/reports.h"
 #include "device/status.h"
 #include "http/http_interface.h"
-#include "receipts/copy_entries.h"
 #include "operator/operator_loop.h"
 #include "platform/files.h"
 #include "platform/named_mutex.h"
 #include "platform/paths.h"
 #include "platform/stop_request.h"
+#include "receipts/copy_entries.h"
 #include "receipts/display_file.h"
 #include "receipts/native_file.h"
 #include "receipts/note_file.h"
 #include "receipts/print_journal.h"
-#include "app/command_line.h"
 #include "server/configuration.h"
 #include "server/export_marker.h"
 #include "server/folder_scan.h"

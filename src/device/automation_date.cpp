@@ -39,8 +39,7 @@ double AutomationDate(std::string_view dateText) {
   if (month < 1 || day < 1 || !civil.ok()) return 0;
   double seconds = 0;
   if (dateText.size() > 10) {
-    const std::vector<std::string> time =
-        Split(dateText.substr(dateText.size() < 8 ? 0 : dateText.size() - 8), ':');
+    const std::vector<std::string> time = Split(dateText.substr(dateText.size() < 8 ? 0 : dateText.size() - 8), ':');
     seconds = Field(time, 0) * 3600.0 + Field(time, 1) * 60.0 + Field(time, 2);
   }
   const long long days =

@@ -106,7 +106,8 @@ bool HttpInterface::Start() {
   Route();
   const std::string where = settings_.HTTPBIND + ":" + std::to_string(settings_.HTTPPORT);
   if (!http_->bind_to_port(settings_.HTTPBIND, settings_.HTTPPORT)) {
-    server_.log.WriteLog("HTTP: adresa " + where + " nu poate fi folosita (ocupata sau gresita); interfata HTTP nu porneste");
+    server_.log.WriteLog("HTTP: adresa " + where +
+                         " nu poate fi folosita (ocupata sau gresita); interfata HTTP nu porneste");
     http_.reset();
     return false;
   }
@@ -302,7 +303,8 @@ std::unique_ptr<HttpInterface> OpenHttpInterface(Server& server) {
   const Settings& settings = server.settings;
   if (settings.HTTPPORT == 0) return nullptr;
   if (settings.HTTPPORT < 0 || settings.HTTPPORT > 65535) {
-    server.log.WriteLog("HTTP: HTTPPORT=" + std::to_string(settings.HTTPPORT) + " nu este un port; interfata HTTP nu porneste");
+    server.log.WriteLog("HTTP: HTTPPORT=" + std::to_string(settings.HTTPPORT) +
+                        " nu este un port; interfata HTTP nu porneste");
     return nullptr;
   }
   // Its receipts are native files: without SERVERDIR, or with masks that would not

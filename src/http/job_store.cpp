@@ -76,7 +76,9 @@ std::string StemOfNativeFile(const std::string& path) {
 }  // namespace
 
 JobStore::JobStore(std::string folder, std::string inputFolder, std::string printJournal, Log& log)
-    : folder_(std::move(folder)), inputFolder_(std::move(inputFolder)), printJournal_(std::move(printJournal)),
+    : folder_(std::move(folder)),
+      inputFolder_(std::move(inputFolder)),
+      printJournal_(std::move(printJournal)),
       log_(log) {}
 
 bool JobStore::Ready() {

@@ -79,8 +79,7 @@ void WriteReceiptAnswer(Server& server, bool failed, const std::string& inputPat
   // The total belongs to this answer only; the next file starts without one.
   const long long totalCents = failed ? -1 : server.device.receiptTotalCents;
   server.device.receiptTotalCents = -1;
-  if (server.nativeOutcome)
-    server.nativeOutcome({inputPath, failed, errorText, zFolder, counter, number, totalCents});
+  if (server.nativeOutcome) server.nativeOutcome({inputPath, failed, errorText, zFolder, counter, number, totalCents});
   if (Trim(server.settings.RASPUNSFILETYPE).empty() || Trim(server.settings.RASPUNSFOLDER).empty()) return;
   std::string text = std::string(failed ? "ERR" : "OK") + "\r\nnumber=" + ZeroPadded(number, 5) +
                      "\r\nfisc=" + zFolder + "\r\nreceipt=" + ZeroPadded(counter, 7) + "\r\n";

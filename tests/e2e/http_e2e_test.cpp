@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,10 +37,12 @@ using zorvane::Json;
 
 constexpr const char* kToken = "s3cret-token";
 
-// A port nobody listens on now.
+// A port of its own for each test: tests of two test programs may run at once.
 int FreePort() {
-  httplib::Server probe;
-  return probe.bind_to_any_port("127.0.0.1");
+  static int next = 0;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return 20000 + static_cast<int>(
+                     (std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / 7 + next++ * 97) % 20000);
 }
 
 const Json kReceipt = Json::parse(R"({
@@ -54,9 +57,9 @@ const Json kReceipt = Json::parse(R"({
 class HttpEndToEnd : public testing::Test {
  protected:
   HttpEndToEnd() : installation_(folder_), port_(FreePort()) {
-    folder_.Write("Zorvane.ini", folder_.Read("Zorvane.ini") +
-                                     CrLfLines({"HttpPort=" + std::to_string(port_), std::string("HttpToken=") + kToken,
-                                                "HttpWait=30000"}));
+    folder_.Write("Zorvane.ini",
+                  folder_.Read("Zorvane.ini") + CrLfLines({"HttpPort=" + std::to_string(port_),
+                                                           std::string("HttpToken=") + kToken, "HttpWait=30000"}));
   }
 
   void StartServer() {
@@ -96,9 +99,7 @@ class HttpEndToEnd : public testing::Test {
   std::unique_ptr<BackgroundServer> server_;
 };
 
-Json BodyOf(const httplib::Result& result) {
-  return result ? Json::parse(result->body, nullptr, false) : Json();
-}
+Json BodyOf(const httplib::Result& result) { return result ? Json::parse(result->body, nullptr, false) : Json(); }
 
 TEST_F(HttpEndToEnd, PostedReceiptIsPrintedOnceWithItsItemsAndPaymentsAndAnsweredAgainUnderItsKey) {
   StartServer();
@@ -183,7 +184,7 @@ TEST_F(HttpEndToEnd, HundredConcurrentPostsWithTenKeysPrintTenReceipts) {
       receipt["items"][0]["quantity"] = 1 + i % 10;  // each key its own receipt
       const auto result = Post("/receipts", receipt.dump(), key);
       const std::lock_guard lock(mutex);
-      outcomes[key].push_back(result ? BodyOf(result) : Json("no answer"));
+      outcomes[key].push_back(result ? BodyOf(result) : Json("no answer: " + httplib::to_string(result.error())));
     });
   }
   for (std::thread& post : posts) post.join();

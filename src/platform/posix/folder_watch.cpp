@@ -116,7 +116,8 @@ void FolderWatcher::Wait(int milliseconds) {
   // A signal (a stop request) ends the wait too: poll is never restarted.
   ::poll(count > 0 ? events : nullptr, count, milliseconds);
   std::uint64_t wakes = 0;
-  if (state_->wake >= 0) [[maybe_unused]] const ssize_t read = ::read(state_->wake, &wakes, sizeof wakes);
+  if (state_->wake >= 0) [[maybe_unused]]
+    const ssize_t read = ::read(state_->wake, &wakes, sizeof wakes);
 }
 
 void FolderWatcher::Refresh() {
