@@ -108,6 +108,7 @@ std::string JobStore::StemOf(const std::string& key) {
 bool JobStore::ReadRecord(const std::string& stem, Job& job) {
   std::string bytes;
   if (!platform::ReadWholeFile(platform::PathOf(folder_ + stem + ".json"), bytes)) return false;
+  job.file = NativeFileName(stem);
   return JobFromJson(Json::parse(bytes, nullptr, false), job);
 }
 
@@ -146,6 +147,7 @@ JobStore::Claim JobStore::ClaimKey(Job& job, std::int64_t nowSeconds) {
     return Claim::Known;
   }
   job.createdSeconds = nowSeconds;
+  job.file = NativeFileName(stem);
   if (!WriteRecord(stem, job)) return Claim::Failed;
   if (!QueueNativeFile(stem, job)) {
     // Not queued: the key stays free for the client's next try.
@@ -165,9 +167,8 @@ std::string JobStore::StateOf(const Job& job) {
   if (job.done) return job.failed ? "refused" : "printed";
   std::string journal;
   const std::lock_guard lock(mutex_);
-  const std::string stem = StemOf(job.key);
-  if (!stem.empty() && platform::ReadWholeFile(platform::PathOf(printJournal_), journal) &&
-      journal.find("file=" + inputFolder_ + NativeFileName(stem) + "\r\n") != std::string::npos)
+  if (platform::ReadWholeFile(platform::PathOf(printJournal_), journal) &&
+      journal.find("file=" + inputFolder_ + job.file + "\r\n") != std::string::npos)
     return "printing";
   return "queued";
 }

@@ -22,6 +22,7 @@ struct Job {
   std::string requestHash;         // of the request as understood (its canonical JSON)
   std::vector<std::string> lines;  // the native file's lines
   std::int64_t createdSeconds = 0;
+  std::string file;  // its native file's name in SERVERDIR, set by the store
   // The outcome, once the processor told it.
   bool done = false;
   bool failed = false;
