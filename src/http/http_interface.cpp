@@ -90,6 +90,8 @@ HttpInterface::HttpInterface(Server& server)
 }
 
 HttpInterface::~HttpInterface() {
+  // Requests waiting for the printer are answered with their state (202) at once.
+  store_.Close();
   if (http_) http_->stop();
   if (listener_.joinable()) listener_.join();
   server_.nativeOutcome = nullptr;

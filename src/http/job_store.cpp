@@ -180,8 +180,15 @@ bool JobStore::WaitForOutcome(const std::string& key, int milliseconds, Job& job
   if (stem.empty()) return false;
   for (;;) {
     if (ReadRecord(stem, job) && job.done) return true;
-    if (changed_.wait_until(lock, deadline) == std::cv_status::timeout) return ReadRecord(stem, job) && job.done;
+    if (closed_ || changed_.wait_until(lock, deadline) == std::cv_status::timeout)
+      return ReadRecord(stem, job) && job.done;
   }
+}
+
+void JobStore::Close() {
+  const std::lock_guard lock(mutex_);
+  closed_ = true;
+  changed_.notify_all();
 }
 
 void JobStore::NoteOutcome(const NativeOutcome& outcome) {

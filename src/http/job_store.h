@@ -56,6 +56,8 @@ class JobStore {
   std::string StateOf(const Job& job);
   // Waits up to milliseconds for the key's outcome; true (job filled) once it is known.
   bool WaitForOutcome(const std::string& key, int milliseconds, Job& job);
+  // The server stops: every wait ends now and later ones do not wait.
+  void Close();
 
   // The processor's outcome of a native file; files not queued here are ignored.
   void NoteOutcome(const NativeOutcome& outcome);
@@ -82,6 +84,7 @@ class JobStore {
   Log& log_;
   std::mutex mutex_;
   std::condition_variable changed_;
+  bool closed_ = false;
 };
 
 }  // namespace zorvane

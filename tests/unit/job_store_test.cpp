@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ TEST_F(JobStoreTest, AKeyQueuesOneNativeFileAndTheSameRequestAgainFindsIt) {
   Job first = Receipt("order-1");
   ASSERT_EQ(store->ClaimKey(first, 1000), JobStore::Claim::Queued);
   const std::string name = QueuedFile();
-  ASSERT_THAT(name, testing::MatchesRegex(R"(\[HTTP\][0-9a-f]{16}\.txt)"));
+  // GoogleTest's regular expressions on Windows know no brackets.
+  ASSERT_TRUE(std::regex_match(name, std::regex(R"(\[HTTP\][0-9a-f]{16}\.txt)"))) << name;
   EXPECT_EQ(folder_.Read("Bonuri" + Sep() + name), "\xEF\xBB\xBFV|Paine|1|2.50|1.000|0|0|0\r\nP|0|0.00\r\n");
 
   Job again = Receipt("order-1");
