@@ -239,17 +239,23 @@ void HttpInterface::Route() {
     Fail(res, 422, request.error, request.field);
   };
 
-  http.Post("/receipts", [=, this](const httplib::Request& req, httplib::Response& res) {
-    Job job;
-    Json body;
-    if (!keyOf(req, res, true, "receipt", job.key) || !bodyOf(req, res, body)) return;
-    const NativeRequest request = NativeReceiptFromJson(body, settings_);
-    if (!request.error.empty()) return refuse("bonul " + job.key, request, res);
-    job.kind = "receipt";
-    job.requestHash = HexHash(body.dump());
-    job.lines = request.lines;
-    queue(job, res);
-  });
+  // A JSON request checked and turned into native lines by convert, then queued.
+  const auto posted = [=, this](const std::string& kind, bool keyRequired, const std::string& what,
+                                NativeRequest (*convert)(const Json&, const Settings&)) {
+    return [=, this](const httplib::Request& req, httplib::Response& res) {
+      Job job;
+      Json body;
+      if (!keyOf(req, res, keyRequired, kind, job.key) || !bodyOf(req, res, body)) return;
+      const NativeRequest request = convert(body, settings_);
+      if (!request.error.empty()) return refuse(what + job.key, request, res);
+      job.kind = kind;
+      job.requestHash = HexHash(body.dump());
+      job.lines = request.lines;
+      queue(job, res);
+    };
+  };
+  http.Post("/receipts", posted("receipt", true, "bonul ", NativeReceiptFromJson));
+  http.Post("/cash", posted("cash", false, "numerarul ", NativeCashFromJson));
 
   http.Get(R"(/receipts/(.+))", [=, this](const httplib::Request& req, httplib::Response& res) {
     Job job;
@@ -269,18 +275,6 @@ void HttpInterface::Route() {
   };
   http.Post("/reports/x", report("x", "X"));
   http.Post("/reports/z", report("z", "Z"));
-
-  http.Post("/cash", [=, this](const httplib::Request& req, httplib::Response& res) {
-    Job job;
-    Json body;
-    if (!keyOf(req, res, false, "cash", job.key) || !bodyOf(req, res, body)) return;
-    const NativeRequest request = NativeCashFromJson(body, settings_);
-    if (!request.error.empty()) return refuse("numerarul " + job.key, request, res);
-    job.kind = "cash";
-    job.requestHash = HexHash(body.dump());
-    job.lines = request.lines;
-    queue(job, res);
-  });
 
   http.Get("/status", [this](const httplib::Request&, httplib::Response& res) {
     auto status = std::make_shared<std::promise<Json>>();

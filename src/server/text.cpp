@@ -83,22 +83,24 @@ std::string ZeroPadded(std::int64_t value, int width) {
   return text;
 }
 
-std::uint32_t Fnv1a(std::string_view text) {
-  std::uint32_t hash = 2166136261u;
+namespace {
+
+template <typename Hash>
+Hash FnvA(std::string_view text, Hash offset, Hash prime) {
+  Hash hash = offset;
   for (const unsigned char c : text) {
     hash ^= c;
-    hash *= 16777619u;
+    hash *= prime;
   }
   return hash;
 }
 
+}  // namespace
+
+std::uint32_t Fnv1a(std::string_view text) { return FnvA<std::uint32_t>(text, 2166136261u, 16777619u); }
+
 std::uint64_t Fnv1a64(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : text) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
+  return FnvA<std::uint64_t>(text, 14695981039346656037ull, 1099511628211ull);
 }
 
 std::vector<std::string> Split(std::string_view text, char separator) {
