@@ -105,6 +105,9 @@ bool HttpInterface::Start() {
   http_->set_payload_max_length(kLargestBody);
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
+  // An answer goes out as headers and body in two writes: on a kept-alive connection
+  // Nagle's wait for the first one's delayed acknowledgement would add about 40 ms.
+  http_->set_tcp_nodelay(true);
   Route();
   const std::string where = settings_.HTTPBIND + ":" + std::to_string(settings_.HTTPPORT);
   if (!http_->bind_to_port(settings_.HTTPBIND, settings_.HTTPPORT)) {
