@@ -13,6 +13,7 @@ in WINEPREFIX and the COM virtual printer registered there.
 
 import argparse
 import ctypes
+import http.client
 import json
 import math
 import os
@@ -21,9 +22,11 @@ import select
 import shutil
 import statistics
 import struct
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 # Parameters; each can be overridden by the option of the same name (--drops 20).
@@ -38,6 +41,9 @@ PARAMETERS = {
     "jitter": 0.05,  # plus up to this much, so drops fall anywhere in the server's pass
     "converter_lines": 10000,
     "converter_runs": 5,
+    "http_receipts": 50,  # receipts posted, and as many dropped as native files, one at a time
+    "status_seconds": 5.0,  # GET /status asked back to back for this long per client count
+    "status_clients": "1,4",
     "timeout": 90.0,  # seconds a server may take to start or a receipt to be printed
 }
 
@@ -233,12 +239,12 @@ class Installation:
     """A fresh working folder with its configuration, input folders, stale files and a
     reset virtual printer."""
 
-    def __init__(self, build, root, name, stale=0):
+    def __init__(self, build, root, name, stale=0, configuration=()):
         self.build = build
         self.folder = os.path.join(root, name)
         os.makedirs(self.folder)
         with open(os.path.join(self.folder, "Zorvane.ini"), "wb") as f:
-            f.write(crlf(CONFIGURATION))
+            f.write(crlf(CONFIGURATION + list(configuration)))
         for sub in ("Bonuri", "FprWin"):
             os.makedirs(os.path.join(self.folder, sub))
         for n in range(1, stale + 1):
@@ -455,6 +461,181 @@ def measure_converters(build, p):
     return rates
 
 
+# ---------------------------------------------------------------------------
+# The HTTP interface.
+
+HTTP_TOKEN = "bench-token"
+HTTP_RECEIPT = json.dumps(
+    {
+        "items": [
+            {"name": "Paine alba", "quantity": 1, "price": 2.5, "vat": 2},
+            {"name": "Apa minerala 2L", "quantity": 2, "price": 4.2, "vat": 1},
+        ],
+        "payments": [{"type": 0}],
+    }
+)
+ANSWER_FILE = "raspuns.txt"  # ServerRaspuns
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def http_call(connection, method, path, body=None, key=None):
+    """(status, body) of one request on a connection (opened again when the server closed it)."""
+    headers = {"Authorization": f"Bearer {HTTP_TOKEN}"}
+    if body is not None:
+        headers["Content-Type"] = "application/json"
+    if key is not None:
+        headers["Idempotency-Key"] = key
+    connection.request(method, path, body=body, headers=headers)
+    response = connection.getresponse()
+    return response.status, response.read()
+
+
+def wait_for_health(port, inst, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=5)
+        try:
+            if http_call(connection, "GET", "/health")[0] == 200:
+                return
+        except (OSError, http.client.HTTPException):
+            pass
+        finally:
+            connection.close()
+        if not inst.server.alive():
+            raise RuntimeError(f"the server in {inst.folder} ended; see its log.log")
+        time.sleep(0.05)
+    raise RuntimeError(f"no answer on port {port} within {timeout} s; see {inst.folder}/log.log")
+
+
+def post_receipt(port, key, timeout):
+    """Seconds from the POST to its 200, on a new connection as a till would open."""
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout)
+    try:
+        start = time.monotonic()
+        status, body = http_call(connection, "POST", "/receipts", HTTP_RECEIPT, key)
+        elapsed = time.monotonic() - start
+    finally:
+        connection.close()
+    if status != 200:
+        raise RuntimeError(f"POST /receipts {key}: {status} {body.decode(errors='replace')}")
+    return elapsed
+
+
+def archived_http_file(inst, timeout):
+    """The native file the HTTP interface wrote for a receipt, from the archive."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for name in os.listdir(inst.done_folder):
+            if "[HTTP]" in name and name.endswith(".txt"):
+                with open(os.path.join(inst.done_folder, name), "rb") as f:
+                    return f.read()
+        time.sleep(0.02)
+    raise RuntimeError(f"no archived [HTTP] file in {inst.done_folder} within {timeout} s")
+
+
+def drain(watcher):
+    while watcher.events(0):
+        pass
+
+
+def wait_for_answer(watcher, answer_wd, start, timeout):
+    """Seconds from start to the answer file replaced in the working folder."""
+    deadline = start + timeout
+    while True:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise RuntimeError(f"no {ANSWER_FILE} within {timeout} s")
+        for when, wd, _mask, name in watcher.events(remaining):
+            if wd == answer_wd and name == ANSWER_FILE:
+                return when - start
+
+
+def status_rate(port, clients, seconds):
+    """GET /status back to back from clients threads, each on its own keep-alive
+    connection, for seconds: (answered 200 per second, other answers and errors)."""
+    counts = [(0, 0)] * clients
+    ready = threading.Barrier(clients + 1)
+    until = [0.0]
+
+    def client(index):
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+        answered = failed = 0
+        ready.wait()
+        while time.monotonic() < until[0]:
+            try:
+                if http_call(connection, "GET", "/status")[0] == 200:
+                    answered += 1
+                else:
+                    failed += 1
+            except (OSError, http.client.HTTPException):
+                failed += 1
+                connection.close()
+        connection.close()
+        counts[index] = (answered, failed)
+
+    threads = [threading.Thread(target=client, args=(i,)) for i in range(clients)]
+    for thread in threads:
+        thread.start()
+    start = time.monotonic()
+    until[0] = start + seconds
+    ready.wait()
+    for thread in threads:
+        thread.join()
+    wall = time.monotonic() - start
+    return sum(c[0] for c in counts) / wall, sum(c[1] for c in counts)
+
+
+def measure_http(build, root, p):
+    """The same receipt posted to POST /receipts (until its 200) and dropped as a native
+    file (until its answer file), one at a time and in turn on one server, so the
+    printer's growing day weighs on both alike; then GET /status under load."""
+    port = free_port()
+    configuration = [f"HttpPort={port}", f"HttpToken={HTTP_TOKEN}", f"HttpWait={int(p['timeout'] * 1000)}"]
+    inst = Installation(build, root, "http", 0, configuration)
+    n = p["http_receipts"]
+    log(f"{build.name}: HTTP path against the file path ({n} receipts each), port {port}")
+    watcher = Inotify()
+    try:
+        inst.start(p["timeout"])
+        wait_for_health(port, inst, p["timeout"])
+        answer_wd = watcher.watch(inst.folder)
+        post_receipt(port, "bench-first", p["timeout"])
+        native = archived_http_file(inst, p["timeout"])  # the lines a post prints
+        posted, dropped, posted_answer = [], [], []
+        for i in range(n):
+            time.sleep(p["settle"] + random.uniform(0, p["jitter"]))
+            drain(watcher)
+            start = inst.drop("Bonuri", f"f{i:04d}x.txt", native)
+            dropped.append(wait_for_answer(watcher, answer_wd, start, p["timeout"]) * 1000)
+            time.sleep(p["settle"] + random.uniform(0, p["jitter"]))
+            drain(watcher)
+            start = time.monotonic()
+            posted.append(post_receipt(port, f"bench-{i:04d}", p["timeout"]) * 1000)
+            posted_answer.append(wait_for_answer(watcher, answer_wd, start, p["timeout"]) * 1000)
+        time.sleep(1)
+        status = {}
+        for clients in counts(p["status_clients"]):
+            log(f"{build.name}: GET /status, {clients} client(s) ({p['status_seconds']} s)")
+            rate, failed = status_rate(port, clients, p["status_seconds"])
+            status[str(clients)] = {"per_second": rate, "failed": failed}
+        peak = inst.server.peak_kib()
+    finally:
+        watcher.close()
+        inst.stop()
+    return {
+        "posted_ms": posted,
+        "dropped_ms": dropped,
+        "posted_answer_ms": posted_answer,
+        "status": status,
+        "peak_kib": peak,
+    }
+
+
 def measure_pauses(build, root):
     """The fixed pauses of one receipt, slept on a test clock in process."""
     folder = os.path.join(root, "pauses")
@@ -498,6 +679,7 @@ def measure(args):
         results["latency"]["fprwin"] = measure_latency(build, root, p, "fprwin", 0, "FprWin", crlf(FPRWIN_RECEIPT))
         results["cpu"] = {str(stale): measure_cpu(build, root, p, stale) for stale in counts(p["cpu_stale"])}
         results["idle"] = {str(stale): measure_idle(build, root, p, stale) for stale in counts(p["idle_stale"])}
+        results["http"] = measure_http(build, root, p)
         if build.wine:
             results["wine_alone_kib"] = measure_wine_alone(build, root)
         times = [after - before for after, before in zip(machine_times(), times_before)]
@@ -644,6 +826,28 @@ def converter_cell(key):
     return cell
 
 
+def http_added_cell(r):
+    data = r.get("http")
+    if not data:
+        return None
+    posted, dropped = statistics.median(data["posted_ms"]), statistics.median(data["dropped_ms"])
+    added = posted - dropped
+    text = f"{ms(added)} (POST → 200 {ms(posted)}, drop → answer file {ms(dropped)})"
+    return text, None, added <= 5
+
+
+def status_cell(clients):
+    def cell(r):
+        data = r.get("http", {}).get("status", {}).get(clients)
+        if not data:
+            return None
+        rate, failed = data["per_second"], data["failed"]
+        text = f"{rate:.0f}" + (f" ({failed} failed)" if failed else "")
+        return text, 1 / rate if rate else None, rate >= 100 and not failed
+
+    return cell
+
+
 CONVERTERS = [
     ("datecs", "Datecs"),
     ("fiscalwire", "FiscalWire"),
@@ -673,6 +877,9 @@ def rows():
         Row("Idle CPU, % of one core, 0 stale files", "≤ 0.5 %", idle_cell("0")),
         Row("… 10 000 stale files", "≤ 0.5 %", idle_cell("10000")),
         Row("Peak resident memory (VmHWM)", "≤ 16 MiB", memory_cell),
+        Row("HTTP path, added latency, median ms", "≤ 5 ms", http_added_cell),
+        Row("GET /status, requests/s, 1 client", "≥ 100, none failed", status_cell("1")),
+        Row("… 4 concurrent clients", "≥ 100, none failed", status_cell("4")),
     ]
     for key, name in CONVERTERS:
         result.append(Row(f"{name}, lines/s", "≥ 100 000", converter_cell(key)))
@@ -719,7 +926,11 @@ def table(args):
         "between them included (first and last receipts shown); under Wine it adds the wineserver, "
         "which does the server's system work (files, synchronisation) for it. Memory under Wine: the "
         "server's peak, Wine alone (the peak of a test program that only waits) and the difference, "
-        "against which the goal is checked."
+        "against which the goal is checked. HTTP: the same receipt posted to POST /receipts (a new "
+        "connection each, until its 200) and dropped as a native file (until the answer file is "
+        "replaced), in turn, one at a time, on one server; added = the difference of the medians. "
+        "GET /status is asked back to back, each client on its own keep-alive connection, through "
+        "the operator loop; the ratio column compares the time per request."
     )
     for r in results:
         m = r.get("machine")
