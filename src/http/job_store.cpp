@@ -87,6 +87,22 @@ bool JobStore::Ready() {
     log_.WriteLog("HTTP: dosarul cererilor " + folder_ + " nu poate fi creat");
     return false;
   }
+  const std::lock_guard lock(mutex_);
+  records_.clear();
+  std::vector<platform::DirEntry> records;
+  platform::ListDirectory(folder, "*.json", records);
+  for (const platform::DirEntry& record : records) {
+    std::string bytes;
+    Job job;
+    if (platform::ReadWholeFile(platform::PathOf(folder_ + record.name), bytes) &&
+        JobFromJson(Json::parse(bytes, nullptr, false), job)) {
+      const std::string stem = record.name.substr(0, record.name.size() - 5);
+      job.file = NativeFileName(stem);
+      records_[stem] = std::move(job);
+    } else {
+      log_.WriteLog("HTTP: inregistrarea " + folder_ + record.name + " nu poate fi citita; se ignora");
+    }
+  }
   return true;
 }
 
@@ -105,18 +121,26 @@ std::string JobStore::StemOf(const std::string& key) {
   return {};
 }
 
-bool JobStore::ReadRecord(const std::string& stem, Job& job) {
-  std::string bytes;
-  if (!platform::ReadWholeFile(platform::PathOf(folder_ + stem + ".json"), bytes)) return false;
-  job.file = NativeFileName(stem);
-  return JobFromJson(Json::parse(bytes, nullptr, false), job);
+bool JobStore::ReadRecord(const std::string& stem, Job& job) const {
+  const auto found = records_.find(stem);
+  if (found == records_.end()) return false;
+  job = found->second;
+  return true;
 }
 
+// On disk first, in one step; the memory follows only what the disk holds.
 bool JobStore::WriteRecord(const std::string& stem, const Job& job) {
   const std::string path = folder_ + stem + ".json";
-  if (platform::ReplaceWholeFile(platform::PathOf(path), RecordJson(job).dump())) return true;
+  if (platform::ReplaceWholeFile(platform::PathOf(path), RecordJson(job).dump())) {
+    records_[stem] = job;
+    return true;
+  }
   log_.WriteLog("HTTP: inregistrarea " + path + " nu poate fi scrisa");
   return false;
+}
+
+void JobStore::DropRecord(const std::string& stem) {
+  if (platform::ForceDelete(platform::PathOf(folder_ + stem + ".json"))) records_.erase(stem);
 }
 
 // Written whole beside the records, then renamed into SERVERDIR in one step: the scan
@@ -151,7 +175,7 @@ JobStore::Claim JobStore::ClaimKey(Job& job, std::int64_t nowSeconds) {
   if (!WriteRecord(stem, job)) return Claim::Failed;
   if (!QueueNativeFile(stem, job)) {
     // Not queued: the key stays free for the client's next try.
-    platform::ForceDelete(platform::PathOf(folder_ + stem + ".json"));
+    DropRecord(stem);
     return Claim::Failed;
   }
   return Claim::Queued;
@@ -234,18 +258,13 @@ bool JobStore::SettleFromArchives(const std::string& stem, Job& job) {
 
 void JobStore::Recover(std::int64_t nowSeconds, int keepDays) {
   const std::lock_guard lock(mutex_);
-  std::vector<platform::DirEntry> records;
-  if (!platform::ListDirectory(platform::PathOf(folder_), "*.json", records)) return;
-  for (const platform::DirEntry& record : records) {
-    const std::string stem = record.name.substr(0, record.name.size() - 5);
-    Job job;
-    if (!ReadRecord(stem, job)) continue;
+  const std::map<std::string, Job> records = records_;
+  for (auto [stem, job] : records) {
     if (job.done) {
-      if (nowSeconds - job.createdSeconds > keepDays * kSecondsADay)
-        platform::ForceDelete(platform::PathOf(folder_ + record.name));
+      if (nowSeconds - job.createdSeconds > keepDays * kSecondsADay) DropRecord(stem);
       continue;
     }
-    if (platform::FileExists(platform::PathOf(inputFolder_ + NativeFileName(stem)))) continue;
+    if (platform::FileExists(platform::PathOf(inputFolder_ + job.file))) continue;
     if (SettleFromArchives(stem, job)) {
       log_.WriteLog("HTTP: cererea " + job.key + " a fost gasita in arhiva");
       WriteRecord(stem, job);

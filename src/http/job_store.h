@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,7 +40,9 @@ class JobStore {
   // printJournal: the print journal's file, which names the file being printed.
   JobStore(std::string folder, std::string inputFolder, std::string printJournal, Log& log);
 
-  // The folder can be made and written.
+  // The folder is there (made when missing) and its records are read; the store keeps
+  // them in memory from then on (only this server writes them), so a lookup costs no
+  // file operation, which under Wine is a search of the folder for a missing name.
   bool Ready();
 
   enum class Claim {
@@ -73,8 +76,9 @@ class JobStore {
 
  private:
   std::string StemOf(const std::string& key);  // probes past another key of the same hash
-  bool ReadRecord(const std::string& stem, Job& job);
+  bool ReadRecord(const std::string& stem, Job& job) const;
   bool WriteRecord(const std::string& stem, const Job& job);
+  void DropRecord(const std::string& stem);
   bool QueueNativeFile(const std::string& stem, const Job& job);
   bool SettleFromArchives(const std::string& stem, Job& job);
 
@@ -85,6 +89,7 @@ class JobStore {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool closed_ = false;
+  std::map<std::string, Job> records_;  // by stem, as on disk
 };
 
 }  // namespace zorvane
