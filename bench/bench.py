@@ -175,7 +175,8 @@ class Build:
         return path
 
     def command(self, path, args=()):
-        return ([self.wine] if self.wine else []) + [path] + list(args)
+        # Address randomization off, as scripts/wine-env starts Wine (setarch execs Wine).
+        return (["setarch", "-R", self.wine] if self.wine else []) + [path] + list(args)
 
     def run(self, name, args, cwd):
         result = subprocess.run(
