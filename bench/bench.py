@@ -313,6 +313,16 @@ def documents(installation):
     return sum(line.startswith("doc\t") for line in read_state(installation).splitlines())
 
 
+def events_until(watcher, deadline, late):
+    """The watcher's events as they come until the monotonic deadline, then
+    RuntimeError(late)."""
+    while True:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise RuntimeError(late)
+        yield from watcher.events(remaining)
+
+
 def drop_and_wait(installation, watcher, state_wd, done_wd, into, content, timeout):
     """Drops one receipt; (drop → opened on the printer, drop → archived) in seconds
     (the first None when the printer was not watched)."""
@@ -321,19 +331,15 @@ def drop_and_wait(installation, watcher, state_wd, done_wd, into, content, timeo
     before = documents(installation) if state_wd is not None else 0
     start = installation.drop(into, stem + ".txt", content)
     opened = None
-    deadline = start + timeout
-    while True:
-        remaining = deadline - time.monotonic()
-        if remaining <= 0:
-            raise RuntimeError(f"{stem} not printed within {timeout} s in {installation.folder}")
-        for when, wd, _mask, name in watcher.events(remaining):
-            if wd == state_wd and name == "state.txt" and opened is None:
-                if open_or_closed_since(read_state(installation), before):
-                    opened = when - start
-            elif wd == done_wd and stem in name and name.endswith(".txt"):
-                if state_wd is not None and opened is None:
-                    raise RuntimeError(f"{stem} archived without an open receipt seen on the printer")
-                return opened, when - start
+    late = f"{stem} not printed within {timeout} s in {installation.folder}"
+    for when, wd, _mask, name in events_until(watcher, start + timeout, late):
+        if wd == state_wd and name == "state.txt" and opened is None:
+            if open_or_closed_since(read_state(installation), before):
+                opened = when - start
+        elif wd == done_wd and stem in name and name.endswith(".txt"):
+            if state_wd is not None and opened is None:
+                raise RuntimeError(f"{stem} archived without an open receipt seen on the printer")
+            return opened, when - start
 
 
 # ---------------------------------------------------------------------------
@@ -546,14 +552,9 @@ def drain(watcher):
 
 def wait_for_answer(watcher, answer_wd, start, timeout):
     """Seconds from start to the answer file replaced in the working folder."""
-    deadline = start + timeout
-    while True:
-        remaining = deadline - time.monotonic()
-        if remaining <= 0:
-            raise RuntimeError(f"no {ANSWER_FILE} within {timeout} s")
-        for when, wd, _mask, name in watcher.events(remaining):
-            if wd == answer_wd and name == ANSWER_FILE:
-                return when - start
+    for when, wd, _mask, name in events_until(watcher, start + timeout, f"no {ANSWER_FILE} within {timeout} s"):
+        if wd == answer_wd and name == ANSWER_FILE:
+            return when - start
 
 
 def status_rate(port, clients, seconds):

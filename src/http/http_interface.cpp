@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <future>
 #include <utility>
 
@@ -24,12 +23,6 @@ constexpr std::size_t kLargestBody = 256 * 1024;
 constexpr int kStatusWaitMs = 5000;
 constexpr int kKeepDays = 30;
 constexpr int kRequestThreads = 16;
-
-std::string HexHash(const std::string& text) {
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a64(text)));
-  return hex;
-}
 
 void Reply(httplib::Response& res, int status, const Json& body) {
   res.status = status;
@@ -99,7 +92,6 @@ HttpInterface::~HttpInterface() {
 
 bool HttpInterface::Start() {
   if (!store_.Ready()) return false;
-  store_.Recover(server_.clock.EpochSeconds(), kKeepDays);
   http_ = std::make_unique<httplib::Server>();
   http_->new_task_queue = [] { return new httplib::ThreadPool(kRequestThreads); };
   http_->set_payload_max_length(kLargestBody);
@@ -116,6 +108,9 @@ bool HttpInterface::Start() {
     http_.reset();
     return false;
   }
+  // Only with the port in hand: a second server on the same folder, which cannot have
+  // it, leaves the keys of the first alone.
+  store_.Recover(server_.clock.EpochSeconds(), kKeepDays);
   listener_ = std::thread([this] { http_->listen_after_bind(); });
   server_.log.WriteLog("HTTP: interfata asculta pe " + where);
   return true;
@@ -252,7 +247,7 @@ void HttpInterface::Route() {
       const NativeRequest request = convert(body, settings_);
       if (!request.error.empty()) return refuse(what + job.key, request, res);
       job.kind = kind;
-      job.requestHash = HexHash(body.dump());
+      job.requestHash = Fnv1a64Hex(body.dump());
       job.lines = request.lines;
       queue(job, res);
     };
@@ -271,7 +266,7 @@ void HttpInterface::Route() {
       Job job;
       if (!keyOf(req, res, false, kind, job.key)) return;
       job.kind = kind;
-      job.requestHash = HexHash(kind);
+      job.requestHash = Fnv1a64Hex(kind);
       job.lines = {line};
       queue(job, res);
     };

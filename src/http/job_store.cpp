@@ -1,7 +1,6 @@
 #include "http/job_store.h"
 
 #include <chrono>
-#include <cstdio>
 #include <utility>
 
 #include "converters/converter_input.h"
@@ -18,12 +17,6 @@ constexpr const char* kNativePrefix = "[HTTP]";
 constexpr const char* kNativeExtension = ".txt";
 constexpr int kMostProbes = 10;
 constexpr std::int64_t kSecondsADay = 86400;
-
-std::string Hex64(std::uint64_t value) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-  return text;
-}
 
 Json RecordJson(const Job& job) {
   return Json{{"key", job.key},
@@ -112,7 +105,7 @@ std::string JobStore::NativeFileName(const std::string& stem) {
 }
 
 std::string JobStore::StemOf(const std::string& key) {
-  const std::string hash = Hex64(Fnv1a64(key));
+  const std::string hash = Fnv1a64Hex(key);
   for (int probe = 0; probe < kMostProbes; ++probe) {
     const std::string stem = probe == 0 ? hash : hash + "-" + std::to_string(probe);
     Job job;
@@ -190,7 +183,6 @@ bool JobStore::Find(const std::string& key, Job& job) {
 std::string JobStore::StateOf(const Job& job) {
   if (job.done) return job.failed ? "refused" : "printed";
   std::string journal;
-  const std::lock_guard lock(mutex_);
   if (platform::ReadWholeFile(platform::PathOf(printJournal_), journal) &&
       journal.find("file=" + inputFolder_ + job.file + "\r\n") != std::string::npos)
     return "printing";

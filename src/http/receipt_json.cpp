@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "converters/datecs_family.h"
 #include "device/number_format.h"
 #include "platform/utf8.h"
 #include "receipts/command_files.h"
@@ -143,12 +144,9 @@ std::string FieldText(const Json& value, const std::string& field) {
   if (!platform::IsValidUtf8(given)) Refuse(field, "must be UTF-8 text");
   std::string text;
   text.reserve(given.size());
-  for (const char c : given) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) continue;
-    text += c == '|' ? ' ' : c;
-  }
-  return text;
+  for (const char c : given)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) text += c;
+  return NativeFieldText(text);
 }
 
 // Widths count characters, as the printer does.
@@ -169,15 +167,6 @@ std::string NamedText(const Json& value, const std::string& field, std::size_t w
 }
 
 std::string Amount(double value) { return FormatDecimal(value, kAmountDecimals); }
-
-std::string JoinFields(std::initializer_list<std::string_view> fields) {
-  std::string line;
-  for (const std::string_view field : fields) {
-    if (!line.empty()) line += '|';
-    line.append(field);
-  }
-  return line;
-}
 
 // The lines of a receipt with the JSON field each one comes from.
 struct Lines {
@@ -256,9 +245,9 @@ void AddItem(const Json& item, const std::string& field, Lines& out) {
   const int department = departmentValue ? Whole(*departmentValue, Member(field, "department"), 0, kLastDepartment) : 0;
   Adjustment adjustment;
   const bool adjusted = FindAdjustment(item, field, adjustment);
-  out.Add(JoinFields({"V", name, std::to_string(vat), Amount(price), FormatDecimal(quantity, kQuantityDecimals),
-                      adjusted ? Amount(adjustment.value) : "0", adjusted && !adjustment.percent ? "1" : "0",
-                      std::to_string(department)}),
+  out.Add(NativeLineOf({"V", name, std::to_string(vat), Amount(price), FormatDecimal(quantity, kQuantityDecimals),
+                        adjusted ? Amount(adjustment.value) : "0", adjusted && !adjustment.percent ? "1" : "0",
+                        std::to_string(department)}),
           field);
 }
 
@@ -267,7 +256,7 @@ void AddSubtotalAdjustment(const Json& entry, const std::string& field, Lines& o
   CheckObject(entry, field, {"discount", "surcharge", "vat"});
   Adjustment adjustment;
   if (!FindAdjustment(entry, field, adjustment)) Refuse(field, "needs a discount or a surcharge");
-  std::string line = JoinFields({"U", adjustment.percent ? "1" : "0", Amount(adjustment.value)});
+  std::string line = NativeLineOf({"U", adjustment.percent ? "1" : "0", Amount(adjustment.value)});
   if (const Json* vat = Find(entry, "vat")) {
     line.append("|").append(std::to_string(Whole(*vat, Member(field, "vat"), 0, kLastVatCode)));
   }
@@ -280,7 +269,7 @@ void AddPayment(const Json& payment, const std::string& field, Lines& out) {
   const int type = Whole(Required(payment, field, "type"), Member(field, "type"), 0, kLastPaymentCode);
   const Json* amount = Find(payment, "amount");
   const double paid = amount ? NotNegative(*amount, Member(field, "amount"), kAmountDecimals) : 0.0;
-  out.Add(JoinFields({"P", std::to_string(type), Amount(paid)}), field);
+  out.Add(NativeLineOf({"P", std::to_string(type), Amount(paid)}), field);
 }
 
 Lines ReceiptLines(const Json& body) {
@@ -298,7 +287,7 @@ Lines ReceiptLines(const Json& body) {
     const Json& entries = Array(*text, "text");
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const std::string field = Element("text", i);
-      out.Add(JoinFields({"T", FieldText(entries[i], field)}), field);
+      out.Add(NativeLineOf({"T", FieldText(entries[i], field)}), field);
     }
   }
   if (const Json* payments = Find(body, "payments")) {
@@ -355,7 +344,7 @@ NativeRequest NativeCashFromJson(const Json& body, const Settings& /*settings*/)
     // The same limit the cash command applies before it reaches the printer.
     if (!AmountFits(amount)) Refuse("amount", "too large");
     const Json* text = Find(body, "text");
-    std::string line = JoinFields({direction == "in" ? "+" : "-", Amount(amount)});
+    std::string line = NativeLineOf({direction == "in" ? "+" : "-", Amount(amount)});
     if (text) line.append("|").append(LimitedText(*text, "text", kCashTextWidth));
     if (CheckNativeLines({line}) != Special || !MovesCash(line)) Refuse("", "not a valid cash movement");
     return {{line}, {}, {}};

@@ -103,6 +103,12 @@ std::uint64_t Fnv1a64(std::string_view text) {
   return FnvA<std::uint64_t>(text, 14695981039346656037ull, 1099511628211ull);
 }
 
+std::string Fnv1a64Hex(std::string_view text) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a64(text)));
+  return hex;
+}
+
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts(1);
   for (const char c : text) {

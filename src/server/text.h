@@ -32,6 +32,8 @@ std::string ZeroPadded(std::int64_t value, int width);
 std::uint32_t Fnv1a(std::string_view text);
 // The 64-bit FNV-1a hash: names of files that stand for longer texts.
 std::uint64_t Fnv1a64(std::string_view text);
+// The same as 16 lower-case hexadecimal digits.
+std::string Fnv1a64Hex(std::string_view text);
 
 // Every doubled backslash replaced by a single one, left to right.
 std::string CollapseDoubledBackslashes(std::string_view text);
